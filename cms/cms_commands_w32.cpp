@@ -250,13 +250,13 @@ void PreferencesCommand() {
 }  // namespace
 
 void InstallCms() {
-    SetCommandHandler(1222, PutCommand);
-    SetCommandHandler(1223, GetCommand);
-    SetCommandHandler(1226, SeeLocksCommand);
-    SetCommandHandler(1230, PreferencesCommand);
-    SetCommandHandler(1236, DefaultsCommand);
-    SetCommandHandler(1239, SeeLogCommand);
-    SetCommandHandler(1240, EraseCommand);
-    SetCommandHandler(1241, ChangeLocksCommand);
-    SetCommandHandler(1243, OperationsCommand);
+    SetCommandHandler(kCmdCmsPut, PutCommand);
+    SetCommandHandler(kCmdCmsGet, GetCommand);
+    SetCommandHandler(kCmdCmsLocks, SeeLocksCommand);
+    SetCommandHandler(kCmdCmsPreferences, PreferencesCommand);
+    SetCommandHandler(kCmdCmsDefaults, DefaultsCommand);
+    SetCommandHandler(kCmdCmsLog, SeeLogCommand);
+    SetCommandHandler(kCmdCmsErase, EraseCommand);
+    SetCommandHandler(kCmdCmsChangeLocks, ChangeLocksCommand);
+    SetCommandHandler(kCmdCmsOperations, OperationsCommand);
 }

@@ -163,8 +163,8 @@ void Replace() {
 
 void InstallFindCommands() {
     g_search.flags = static_cast<FindFlags>(g_config.find_flags);
-    SetCommandHandler(1137, Find);
-    SetCommandHandler(1135, [] { Repeat(FindNextFlags); });
-    SetCommandHandler(1136, [] { Repeat(FindPreviousFlags); });
-    SetCommandHandler(1120, Replace);
+    SetCommandHandler(kCmdFind, Find);
+    SetCommandHandler(kCmdFindNext, [] { Repeat(FindNextFlags); });
+    SetCommandHandler(kCmdFindPrevious, [] { Repeat(FindPreviousFlags); });
+    SetCommandHandler(kCmdReplace, Replace);
 }

@@ -150,4 +150,4 @@ void OpenConfigurationSheet() {
 
 }  // namespace
 
-void InstallMacroPage() { SetCommandHandler(1119, OpenConfigurationSheet); }
+void InstallMacroPage() { SetCommandHandler(kCmdConfiguration, OpenConfigurationSheet); }

@@ -183,58 +183,58 @@ void EditorToggleBraceLevels() {
 
 void RunViewCommand(uint16_t command) {
     switch (command) {
-        case 1112: EditorCopy(); return;
-        case 1121: EditorTop(); return;
-        case 1122: EditorEnd(); return;
-        case 1123: EditorGoToLineDialog(); return;
-        case 1126: EditorCopyToFile(); return;
-        case 1142: EditorSetBookmark(); return;
-        case 1220: EditorToggleBraceLevels(); return;
+        case kCmdCopy: EditorCopy(); return;
+        case kCmdTop: EditorTop(); return;
+        case kCmdEnd: EditorEnd(); return;
+        case kCmdGoToLine: EditorGoToLineDialog(); return;
+        case kCmdCopyToFile: EditorCopyToFile(); return;
+        case kCmdSetBookmark: EditorSetBookmark(); return;
+        case kCmdBraceLevels: EditorToggleBraceLevels(); return;
         default: DispatchCommand(g_app->frame, command, 0); return;
     }
 }
 
 void InstallViewCommands() {
-    SetCommandHandler(1101, NewFile);
-    SetCommandHandler(1102, OpenFile);
-    SetCommandHandler(1127, OpenFile);
-    SetCommandHandler(1103, Save);
-    SetCommandHandler(1110, Undo);
-    SetCommandHandler(1111, Cut);
-    SetCommandHandler(1113, Paste);
-    SetCommandHandler(1114, [] { SetClipboardText(""); });
-    SetCommandHandler(1115, [] { Select(Motion::Down); });
-    SetCommandHandler(1153, [] { Select(Motion::Up); });
-    SetCommandHandler(1154, [] { Select(Motion::Right); });
-    SetCommandHandler(1155, [] { Select(Motion::Left); });
-    SetCommandHandler(1165, [] { Select(Motion::WordRight); });
-    SetCommandHandler(1272, [] { Select(Motion::WordLeft); });
-    SetCommandHandler(1171, [] { Select(Motion::Top); });
-    SetCommandHandler(1172, [] { Select(Motion::Bottom); });
-    SetCommandHandler(1188, [] { Select(Motion::LineEnd); });
-    SetCommandHandler(1199, [] { Select(Motion::LineStart); });
-    SetCommandHandler(1211, [] { Select(Motion::PageUp, 0); });
-    SetCommandHandler(1212, [] { Select(Motion::PageDown, 0); });
-    SetCommandHandler(1163, [] { OnView([](EditWindow* v) { DropSelection(&v->cursor); return MoveCaret(&v->cursor, Motion::WordRight); }); });
-    SetCommandHandler(1164, [] { OnView([](EditWindow* v) { DropSelection(&v->cursor); return MoveCaret(&v->cursor, Motion::WordLeft); }); });
-    SetCommandHandler(1116, [] { OnView([](EditWindow* v) { return GoToMatchingBrace(&v->cursor); }); });
-    SetCommandHandler(1170, [] { OnView([](EditWindow* v) { return MarkBlock(&v->cursor); }); });
-    SetCommandHandler(1189, [] { OnView([](EditWindow* v) { ConvertSpacesToTabs(&v->cursor); return true; }); });
-    SetCommandHandler(1190, [] { OnView([](EditWindow* v) { ConvertTabsToSpaces(&v->cursor); return true; }); });
-    SetCommandHandler(1191, [] { OnView([](EditWindow* v) { CentreCaret(&v->cursor, Rows(v)); return true; }); });
-    SetCommandHandler(1143, [] {
+    SetCommandHandler(kCmdNewFile, NewFile);
+    SetCommandHandler(kCmdOpenFile, OpenFile);
+    SetCommandHandler(kCmdOpenAgain, OpenFile);
+    SetCommandHandler(kCmdSave, Save);
+    SetCommandHandler(kCmdUndo, Undo);
+    SetCommandHandler(kCmdCut, Cut);
+    SetCommandHandler(kCmdPaste, Paste);
+    SetCommandHandler(kCmdClearClipboard, [] { SetClipboardText(""); });
+    SetCommandHandler(kCmdSelectDown, [] { Select(Motion::Down); });
+    SetCommandHandler(kCmdSelectUp, [] { Select(Motion::Up); });
+    SetCommandHandler(kCmdSelectRight, [] { Select(Motion::Right); });
+    SetCommandHandler(kCmdSelectLeft, [] { Select(Motion::Left); });
+    SetCommandHandler(kCmdSelectWordRight, [] { Select(Motion::WordRight); });
+    SetCommandHandler(kCmdSelectWordLeft, [] { Select(Motion::WordLeft); });
+    SetCommandHandler(kCmdSelectTop, [] { Select(Motion::Top); });
+    SetCommandHandler(kCmdSelectBottom, [] { Select(Motion::Bottom); });
+    SetCommandHandler(kCmdSelectLineEnd, [] { Select(Motion::LineEnd); });
+    SetCommandHandler(kCmdSelectLineStart, [] { Select(Motion::LineStart); });
+    SetCommandHandler(kCmdSelectPageUp, [] { Select(Motion::PageUp, 0); });
+    SetCommandHandler(kCmdSelectPageDown, [] { Select(Motion::PageDown, 0); });
+    SetCommandHandler(kCmdWordRight, [] { OnView([](EditWindow* v) { DropSelection(&v->cursor); return MoveCaret(&v->cursor, Motion::WordRight); }); });
+    SetCommandHandler(kCmdWordLeft, [] { OnView([](EditWindow* v) { DropSelection(&v->cursor); return MoveCaret(&v->cursor, Motion::WordLeft); }); });
+    SetCommandHandler(kCmdMatchBrace, [] { OnView([](EditWindow* v) { return GoToMatchingBrace(&v->cursor); }); });
+    SetCommandHandler(kCmdMarkBlock, [] { OnView([](EditWindow* v) { return MarkBlock(&v->cursor); }); });
+    SetCommandHandler(kCmdSpacesToTabs, [] { OnView([](EditWindow* v) { ConvertSpacesToTabs(&v->cursor); return true; }); });
+    SetCommandHandler(kCmdTabsToSpaces, [] { OnView([](EditWindow* v) { ConvertTabsToSpaces(&v->cursor); return true; }); });
+    SetCommandHandler(kCmdRecenter, [] { OnView([](EditWindow* v) { CentreCaret(&v->cursor, Rows(v)); return true; }); });
+    SetCommandHandler(kCmdGoToBookmark, [] {
         int chosen = ChooseBookmark();
         SelectBookmark(chosen);
         GoToBookmark(BookmarkAt(chosen));
     });
-    SetCommandHandler(1144, [] { GoToBookmark(NextBookmark()); });
-    SetCommandHandler(1145, [] {
+    SetCommandHandler(kCmdNextBookmark, [] { GoToBookmark(NextBookmark()); });
+    SetCommandHandler(kCmdDeleteBookmark, [] {
         int chosen = ChooseBookmark();
         if (chosen < 0) return;
         DeleteBookmark(chosen);
         for (EditWindow* v = FirstView(); v; v = v->next) InvalidateRect(v->window, nullptr, FALSE);
     });
-    SetCommandHandler(1129, [] {
+    SetCommandHandler(kCmdCloseFile, [] {
         if (EditWindow* v = CurrentView()) SendMessageA(v->window, WM_CLOSE, 0, 0);
     });
 }

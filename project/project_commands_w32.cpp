@@ -275,20 +275,20 @@ void ExecuteProgram(bool dump) {
 }
 
 void InstallProjectCommands() {
-    SetCommandHandler(1225, OpenCommand);
-    SetCommandHandler(1229, NewCommand);
-    SetCommandHandler(1198, CloseCommand);
-    SetCommandHandler(1246, EraseCommand);
-    SetCommandHandler(1274, ExportCommand);
-    SetCommandHandler(1275, ImportCommand);
-    SetCommandHandler(1267, GenerateMakefileCommand);
-    SetCommandHandler(1270, RebuildCommand);
-    SetCommandHandler(1271, LinkCommand);
-    SetCommandHandler(1295, ExecuteCommand);
-    SetCommandHandler(1290, CompileActiveFile);
-    SetCommandHandler(1231, ProjectFilesCommand);
-    SetCommandHandler(1228, ProjectParametersCommand);
-    SetCommandHandler(1118, FileInformationCommand);
-    SetCommandHandler(1262, ProjectWindowCommand);
-    SetCommandHandler(1130, DocumentListingCommand);
+    SetCommandHandler(kCmdProjectOpen, OpenCommand);
+    SetCommandHandler(kCmdProjectCreate, NewCommand);
+    SetCommandHandler(kCmdProjectClose, CloseCommand);
+    SetCommandHandler(kCmdProjectErase, EraseCommand);
+    SetCommandHandler(kCmdProjectExport, ExportCommand);
+    SetCommandHandler(kCmdProjectImport, ImportCommand);
+    SetCommandHandler(kCmdGenerateMakefile, GenerateMakefileCommand);
+    SetCommandHandler(kCmdRebuildAll, RebuildCommand);
+    SetCommandHandler(kCmdLink, LinkCommand);
+    SetCommandHandler(kCmdExecuteProject, ExecuteCommand);
+    SetCommandHandler(kCmdCompileFile, CompileActiveFile);
+    SetCommandHandler(kCmdProjectFiles, ProjectFilesCommand);
+    SetCommandHandler(kCmdProjectParameters, ProjectParametersCommand);
+    SetCommandHandler(kCmdFileProperties, FileInformationCommand);
+    SetCommandHandler(kCmdProjectOutline, ProjectWindowCommand);
+    SetCommandHandler(kCmdDocumentListing, DocumentListingCommand);
 }

@@ -3,6 +3,8 @@
 // debugger key table, command descriptions and the main menu's structure.
 #include <cstdint>
 
+#include "shell/command_ids.h"
+
 enum KeyModifier : uint16_t {
     kModCtrl = 1,
     kModAlt = 2,

@@ -3,6 +3,8 @@
 // another process, is routed here; the frame carries out the route.
 #include <cstdint>
 
+#include "shell/command_ids.h"
+
 using CommandHandler = void (*)();
 
 struct DispatchState {

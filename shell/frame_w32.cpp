@@ -98,7 +98,8 @@ void UpdateMenuState(HMENU menu) {
     HWND child = ActiveChild(&maximized);
     HMENU resources = GetSubMenu(menu, kResourcesPopup + (maximized ? 1 : 0));
     bool editor_active = child && child == ResourceEditorWindow() && !g_app->debugging;
-    for (UINT c : {1450u, 1451u, 1452u}) EnableMenuItem(menu, c, MF_BYCOMMAND | (editor_active ? MF_ENABLED : MF_GRAYED));
+    for (UINT c : {kCmdResourceDirectory, kCmdResourceItem1451, kCmdResourceItem1452})
+        EnableMenuItem(menu, c, MF_BYCOMMAND | (editor_active ? MF_ENABLED : MF_GRAYED));
     if (resources) {
         for (int pos = 2; pos <= 10; ++pos)
             EnableMenuItem(resources, pos, MF_BYPOSITION | (editor_active ? MF_ENABLED : MF_GRAYED));
@@ -141,59 +142,59 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 // Commands the frame handles itself; those of subsystems not built yet report so.
 void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
     switch (command) {
-        case 1106:
-        case 1140:
+        case kCmdExit:
+        case kCmdQuit:
             PostMessageA(frame, WM_CLOSE, 0, 0);
             return;
-        case 1107:
+        case kCmdAbout:
             DialogBoxParamA(g_app->instance, MAKEINTRESOURCEA(kAboutDialog), frame, AboutProc, 0);
             return;
-        case 1109:
+        case kCmdClose:
             if (HWND child = ActiveChild()) SendMessageA(child, WM_CLOSE, 0, 0);
             return;
-        case 1117:
+        case kCmdOpenNamed:
             if (parameter) OpenNamedFile(reinterpret_cast<const char*>(parameter), false);
             return;
-        case 1131:
+        case kCmdCascade:
             SendMessageA(g_app->mdi_client, WM_MDICASCADE, 0, 0);
             return;
-        case 1132:
+        case kCmdTile:
             SendMessageA(g_app->mdi_client, WM_MDITILE, MDITILE_VERTICAL, 0);
             return;
-        case 1133:
+        case kCmdArrangeIcons:
             SendMessageA(g_app->mdi_client, WM_MDIICONARRANGE, 0, 0);
             return;
-        case 1112:
+        case kCmdCopy:
             EditorCopy();
             return;
-        case 1121:
+        case kCmdTop:
             EditorTop();
             return;
-        case 1122:
+        case kCmdEnd:
             EditorEnd();
             return;
-        case 1123:
+        case kCmdGoToLine:
             EditorGoToLineDialog();
             return;
-        case 1126:
+        case kCmdCopyToFile:
             EditorCopyToFile();
             return;
-        case 1142:
+        case kCmdSetBookmark:
             EditorSetBookmark();
             return;
-        case 1220:
+        case kCmdBraceLevels:
             EditorToggleBraceLevels();
             return;
-        case 1156:
+        case kCmdMake:
             if (!g_app->debugging) StartBuild();
             return;
-        case 1158:
+        case kCmdDefinition:
             DefinitionCommand();
             return;
-        case 1152:
+        case kCmdUtilities:
             UtilitiesDialog();
             return;
-        case 1192:
+        case kCmdMakeResults:
             if (BuildRunning()) ShowStatus(MessageText(4565), StatusColour::Red);
             else ShowBuildResults();
             return;

@@ -13,19 +13,24 @@ bool In(uint16_t c, std::initializer_list<uint16_t> list) { return std::find(lis
 
 bool CommandEnabled(uint16_t c, const MenuContext& m) {
     const KeyRow* row = KeyRowOf(c);
-    if (!m.document_open) return !row || row->without_document || c == 1276;
-    if (In(c, {1103, 1151}) && !m.document_modified) return false;
-    if (In(c, {1111, 1112}) && !m.has_selection) return false;
-    if (In(c, {1248, 1125, 1152}) && !m.configuration_saving) return false;
-    if (!m.project_current && In(c, {1250, 1231, 1198, 1271, 1267, 1245, 1222, 1230})) return false;
-    if (!m.project_current && !m.build_running && In(c, {1192, 1270})) return false;
-    if (c == 1271 && m.link_disabled) return false;
-    if ((!m.project_current || !m.project_named) &&
-        In(c, {1223, 1242, 1224, 1236, 1226, 1241, 1227, 1232, 1238, 1235, 1239, 1240}))
+    if (!m.document_open) return !row || row->without_document || c == kCmdProjectOpenAll;
+    if (In(c, {kCmdSave, kCmdReload}) && !m.document_modified) return false;
+    if (In(c, {kCmdCut, kCmdCopy}) && !m.has_selection) return false;
+    if (In(c, {kCmdCustomizeKeys, kCmdUnnamed1125, kCmdUtilities}) && !m.configuration_saving) return false;
+    if (!m.project_current && In(c, {kCmdProfile, kCmdProjectFiles, kCmdProjectClose, kCmdLink, kCmdGenerateMakefile,
+                                     kCmdBreakpoints, kCmdCmsPut, kCmdCmsPreferences}))
         return false;
-    if (In(c, {1237, 1234}) && !m.project_has_releases) return false;
-    if (c == 1156 && !m.project_has_make) return false;
-    if (m.build_running && In(c, {1192, 1267, 1270, 1271, 1295, 1290, 1268})) return false;
-    if (In(c, {1179, 1183}) && !m.c_source) return false;
+    if (!m.project_current && !m.build_running && In(c, {kCmdMakeResults, kCmdRebuildAll})) return false;
+    if (c == kCmdLink && m.link_disabled) return false;
+    if ((!m.project_current || !m.project_named) &&
+        In(c, {kCmdCmsGet, kCmdCmsQuery, kCmdCmsGetAll, kCmdCmsDefaults, kCmdCmsLocks, kCmdCmsChangeLocks,
+               kCmdCmsRevisions, kCmdCmsDifferences, kCmdCmsPutAll, kCmdCmsSaveRelease, kCmdCmsLog, kCmdCmsErase}))
+        return false;
+    if (In(c, {kCmdCmsShowRelease, kCmdCmsGetRelease}) && !m.project_has_releases) return false;
+    if (c == kCmdMake && !m.project_has_make) return false;
+    if (m.build_running && In(c, {kCmdMakeResults, kCmdGenerateMakefile, kCmdRebuildAll, kCmdLink,
+                                  kCmdExecuteProject, kCmdCompileFile, kCmdDebugger}))
+        return false;
+    if (In(c, {kCmdFileMetrics, kCmdFileDescription}) && !m.c_source) return false;
     return true;
 }

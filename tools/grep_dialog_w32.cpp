@@ -230,6 +230,6 @@ void Grep() {
 }  // namespace
 
 void InstallGrep() {
-    SetCommandHandler(1150, Grep);
+    SetCommandHandler(kCmdGrep, Grep);
     InstallHitListPage();
 }
