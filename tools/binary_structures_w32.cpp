@@ -37,8 +37,9 @@ HWND Item(int id) { return GetDlgItem(g_structures.window, id); }
 void Refresh() {
     if (!g_structures.window) return;
     const Structure& s = g_structures.current;
-    SetWindowTextA(Item(kTitle), s.name.empty() ? "No structure: open a file or start a new one"
-                                                : FormatText("%s   (%s)", s.name.c_str(), g_structures.file.c_str()));
+    SetWindowTextA(Item(kTitle), s.name.empty()                 ? "No structure: open a file or start a new one"
+                                 : g_structures.file.empty() ? s.name.c_str()
+                                                             : FormatText("%s   (%s)", s.name.c_str(), g_structures.file.c_str()));
     uint64_t wanted = 0;
     for (const StructField& f : s.fields) wanted += FieldBytes(f);
     std::vector<uint8_t> bytes(static_cast<size_t>(std::min(wanted, kMostBytesShown)));
@@ -124,7 +125,7 @@ void OpenStructureFile() {
     std::vector<std::string> names;
     for (const StructureEntry& e : entries) names.push_back(e.name);
     std::string chosen;
-    if (!ChooseFromList("Choose a structure", "&Ok", names, chosen)) return;
+    if (!ChooseFromList("Choose a structure", "&Ok", names, chosen, g_structures.window)) return;
     auto entry = std::find_if(entries.begin(), entries.end(), [&](const StructureEntry& e) { return e.name == chosen; });
     Structure s;
     if (entry == entries.end() || !ReadStructure(text, entry->offset, &s)) return;
@@ -135,7 +136,7 @@ void OpenStructureFile() {
 
 void NewStructure() {
     std::string name;
-    if (!AskText("New structure", "Structure name", name)) return;
+    if (!AskText("New structure", "Structure name", name, g_structures.window)) return;
     if (!ValidStructureName(name)) {
         ShowError("Incorrect structure name");
         return;
@@ -186,15 +187,26 @@ LRESULT CALLBACK StructuresProc(HWND w, UINT message, WPARAM wparam, LPARAM lpar
     switch (message) {
         case WM_SIZE: {
             int width = LOWORD(lparam), height = HIWORD(lparam);
-            MoveWindow(GetDlgItem(w, kTitle), 6, 6, width - 12, 18, TRUE);
-            MoveWindow(GetDlgItem(w, kFields), 6, 26, width - 12, std::max(0, height - 64), TRUE);
-            for (int i = 0; i < 6; ++i)
-                MoveWindow(GetDlgItem(w, kOpen + i), 6 + i * 96, height - 32, 90, 26, TRUE);
+            MoveWindow(GetDlgItem(w, kTitle), 6, 4, width - 12, 18, TRUE);
+            MoveWindow(GetDlgItem(w, kFields), 0, 24, width, std::max(0, height - 24), TRUE);
             return 0;
         }
+        case WM_SETFOCUS:
+            SetFocus(GetDlgItem(w, kFields));
+            return 0;
+        case WM_VKEYTOITEM:
+            switch (LOWORD(wparam)) {
+                case VK_INSERT: Command(kAddField); return -2;
+                case VK_RETURN: Command(kEditField); return -2;
+                case VK_DELETE: Command(kDeleteField); return -2;
+                default: return -1;
+            }
         case WM_COMMAND:
-            if (LOWORD(wparam) == kFields && HIWORD(wparam) == LBN_DBLCLK) Command(kEditField);
-            else if (HIWORD(wparam) == BN_CLICKED) Command(LOWORD(wparam));
+            if (LOWORD(wparam) == kFields) {
+                if (HIWORD(wparam) == LBN_DBLCLK) Command(kEditField);
+            } else if (!lparam) {
+                Command(LOWORD(wparam));  // the menu
+            }
             return 0;
         case WM_DESTROY:
             g_structures.window = nullptr;
@@ -202,6 +214,19 @@ LRESULT CALLBACK StructuresProc(HWND w, UINT message, WPARAM wparam, LPARAM lpar
         default:
             return DefWindowProcA(w, message, wparam, lparam);
     }
+}
+
+HMENU StructuresMenu() {
+    HMENU bar = CreateMenu(), structure = CreatePopupMenu(), field = CreatePopupMenu();
+    AppendMenuA(structure, MF_STRING, kOpen, "&Open...");
+    AppendMenuA(structure, MF_STRING, kNew, "&New...");
+    AppendMenuA(structure, MF_STRING, kSave, "&Save...");
+    AppendMenuA(field, MF_STRING, kAddField, "&Add...\tIns");
+    AppendMenuA(field, MF_STRING, kEditField, "&Edit...\tEnter");
+    AppendMenuA(field, MF_STRING, kDeleteField, "&Delete\tDel");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(structure), "&Structure");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(field), "&Field");
+    return bar;
 }
 
 HWND CreateStructuresWindow(HWND owner) {
@@ -215,8 +240,8 @@ HWND CreateStructuresWindow(HWND owner) {
         c.lpszClassName = kStructuresClass;
         if (!RegisterClassA(&c)) return nullptr;
     }
-    HWND w = CreateWindowExA(WS_EX_TOOLWINDOW, kStructuresClass, "Structures", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                             CW_USEDEFAULT, 600, 360, owner, nullptr, instance, nullptr);
+    HWND w = CreateWindowExA(0, kStructuresClass, "Structures", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600,
+                             360, owner, StructuresMenu(), instance, nullptr);
     if (!w) return nullptr;
     HFONT font = g_app && g_app->fixed_font_small ? g_app->fixed_font_small : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
     HFONT ui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -225,17 +250,26 @@ HWND CreateStructuresWindow(HWND owner) {
         SendMessageA(h, WM_SETFONT, WPARAM(f), FALSE);
     };
     child("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, kTitle, ui);
-    child("LISTBOX", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kFields, font);
-    const char* buttons[] = {"&Open...", "&New", "&Add field", "&Edit field", "&Delete field", "&Save..."};
-    for (int i = 0; i < 6; ++i) child("BUTTON", buttons[i], BS_PUSHBUTTON | WS_TABSTOP, static_cast<WORD>(kOpen + i), ui);
+    child("LISTBOX", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT, kFields,
+          font);
     return w;
 }
 
 }  // namespace
 
 void ShowStructuresWindow(HWND owner) {
-    if (!g_structures.window) g_structures.window = CreateStructuresWindow(owner);
-    if (!g_structures.window) return;
+    if (!g_structures.window) {
+        g_structures.window = CreateStructuresWindow(owner);
+        if (!g_structures.window) return;
+        // Beside the viewer when the screen has room, else under it.
+        RECT viewer, mine;
+        GetWindowRect(owner, &viewer);
+        GetWindowRect(g_structures.window, &mine);
+        int width = mine.right - mine.left;
+        bool beside = viewer.right + width <= GetSystemMetrics(SM_CXSCREEN);
+        SetWindowPos(g_structures.window, nullptr, beside ? viewer.right : viewer.left, beside ? viewer.top : viewer.bottom,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     Refresh();
     ShowWindow(g_structures.window, SW_SHOW);
     SetForegroundWindow(g_structures.window);

@@ -65,7 +65,7 @@ void ReportOnExecutable(const char* title, bool (*report)(ByteRange, const std::
     UnmapFile(&file);
     if (!ok) return;
     DialogTemplate t(FormatText("%s: %s", title, name.c_str()), 420, 260);
-    t.List(6, 6, 408, 230, kReportList, LBS_NOSEL | WS_HSCROLL);
+    t.List(6, 6, 408, 230, kReportList, LBS_NOSEL | LBS_NOINTEGRALHEIGHT | WS_HSCROLL);
     t.Button(364, 241, 50, 14, IDOK, "OK", true);
     t.Run(ReportProc, reinterpret_cast<LPARAM>(&r));
 }

@@ -100,6 +100,15 @@ std::string UnitsText(const uint8_t* bytes, size_t count, const Representation& 
     return text;
 }
 
+size_t DataColumnWidth(const Representation& r) {
+    // All bits set gives the longest unsigned values, 0x80 bytes the longest negative ones.
+    uint8_t ones[kBytesPerRow], highs[kBytesPerRow];
+    memset(ones, 0xFF, sizeof ones);
+    memset(highs, 0x80, sizeof highs);
+    const Representation n = Normalized(r);
+    return std::max(UnitsText(ones, sizeof ones, n).size(), UnitsText(highs, sizeof highs, n).size());
+}
+
 std::string CharactersText(const uint8_t* bytes, size_t count) {
     std::string text(count, '.');
     for (size_t i = 0; i < count; ++i)

@@ -71,6 +71,8 @@ std::vector<ViewRow> ViewRows(const BinaryView& view);
 std::string OffsetText(uint64_t offset, bool decimal);
 std::string UnitsText(const uint8_t* bytes, size_t count, const Representation& r);
 std::string CharactersText(const uint8_t* bytes, size_t count);
+// The characters of the widest row the representation can give.
+size_t DataColumnWidth(const Representation& r);
 std::string StatusLine(uint64_t size, uint64_t position);
 
 // The scroll bar counts in units of bytes that keep its range below 32,768 steps.

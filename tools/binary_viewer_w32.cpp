@@ -20,7 +20,7 @@ enum : WORD {
     kMenuOpen = 201, kMenuClose, kMenuRepresentation, kMenuGoto, kMenuSearch, kMenuSearchNext, kMenuChange,
     kMenuStructures,
 };
-constexpr int kDataColumns = 70, kOffsetColumns = 9, kCharacterColumns = 17;
+constexpr int kOffsetColumns = 9, kCharacterColumns = 17;
 
 struct Viewer {
     HWND window = nullptr;
@@ -101,7 +101,8 @@ void MeasureRows() {
 void Layout(int width, int height) {
     int status = 20, bar = GetSystemMetrics(SM_CXVSCROLL), w = g_viewer.char_width;
     int x = 0, list_height = std::max(0, height - status);
-    int widths[] = {kOffsetColumns * w + 6, kDataColumns * w + 6, kCharacterColumns * w + 6};
+    int data_columns = static_cast<int>(DataColumnWidth(g_viewer.view.representation)) + 1;
+    int widths[] = {kOffsetColumns * w + 6, data_columns * w + 6, kCharacterColumns * w + 6};
     int ids[] = {kOffsets, kData, kCharacters};
     for (int i = 0; i < 3; ++i) {
         MoveWindow(Item(ids[i]), x, 0, widths[i], list_height, TRUE);
@@ -112,6 +113,19 @@ void Layout(int width, int height) {
     MeasureRows();
     ReadView(&g_viewer.view, Source());
     Redraw();
+}
+
+// Fits the window to its columns (after a change of representation) and lays it out.
+void Relayout() {
+    RECT client, window;
+    GetClientRect(g_viewer.window, &client);
+    GetWindowRect(g_viewer.window, &window);
+    int data_columns = static_cast<int>(DataColumnWidth(g_viewer.view.representation)) + 1;
+    int wanted = (kOffsetColumns + data_columns + kCharacterColumns) * g_viewer.char_width + 18 + GetSystemMetrics(SM_CXVSCROLL);
+    SetWindowPos(g_viewer.window, nullptr, 0, 0, window.right - window.left + wanted - client.right,
+                 window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(g_viewer.window, &client);
+    Layout(client.right, client.bottom);
 }
 
 void Scrolled(WPARAM wparam) {
@@ -197,7 +211,7 @@ void MenuCommand(WORD id) {
         case kMenuOpen: BinaryEditCommand(); return;
         case kMenuClose: DestroyWindow(g_viewer.window); return;
         case kMenuRepresentation:
-            if (ChooseRepresentation(g_viewer.window, &g_viewer.view.representation)) Redraw();
+            if (ChooseRepresentation(g_viewer.window, &g_viewer.view.representation)) Relayout();
             return;
         case kMenuGoto: {
             uint64_t offset;
@@ -337,16 +351,15 @@ bool OpenBinaryViewer(const std::string& path) {
     }
     SetWindowTextA(g_viewer.window, path.c_str());
     OpenView(&g_viewer.view, Source());
+    Relayout();
     ShowWindow(g_viewer.window, SW_SHOW);
     SetForegroundWindow(g_viewer.window);
-    MeasureRows();
-    ReadView(&g_viewer.view, Source());
-    Redraw();
     SetFocus(Item(kData));
     return true;
 }
 
 void BinaryEditCommand() {
-    std::string path = ChooseFileName(g_app ? g_app->frame : nullptr, "Edit a file in binary mode", "All files (*.*)\0*.*\0");
+    HWND owner = g_viewer.window ? g_viewer.window : g_app ? g_app->frame : nullptr;
+    std::string path = ChooseFileName(owner, "Edit a file in binary mode", "All files (*.*)\0*.*\0");
     if (!path.empty()) OpenBinaryViewer(path);
 }

@@ -160,8 +160,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> ImportsByDll(const
 
 int ModuleCount(const DebugImage& image) { return std::max(image.highest_module, 0); }
 
-std::string Percent(uint64_t part, uint64_t whole) {
-    return FormatText("%5.1f%%", whole ? static_cast<double>(part) * 100.0 / static_cast<double>(whole) : 0.0);
+double Share(uint64_t part, uint64_t whole) {
+    return whole ? static_cast<double>(part) * 100.0 / static_cast<double>(whole) : 0.0;
 }
 
 }  // namespace
@@ -180,9 +180,9 @@ bool IdentifyExecutable(ByteRange file, const std::string& name, std::vector<std
                    pe.image_base + pe.base_of_code, pe.size_of_data, pe.size_of_bss));
     add("");
     add(FormatText("Sections (%u):", static_cast<unsigned>(pe.sections.size())));
-    add("  Name      Address     Virtual size  Raw size    File offset");
+    add("  Name             Address     Virtual size  Raw size    File offset");
     for (const PeSection& s : pe.sections)
-        add(FormatText("  %-8s  0x%08X  %10u  %10u  0x%08X", f.NameOf(s).c_str(), s.virtual_address, s.virtual_size,
+        add(FormatText("  %-15s  0x%08X  %10u  %10u  0x%08X", f.NameOf(s).c_str(), s.virtual_address, s.virtual_size,
                        s.raw_size, s.raw_offset));
     add("");
     auto dlls = ImportsByDll(f.image);
@@ -224,7 +224,7 @@ bool ExecutableStatistics(ByteRange file, const std::string& name, std::vector<s
     uint64_t counted = 0;
     auto part = [&](const std::string& what, uint64_t bytes) {
         counted += bytes;
-        add(FormatText("  %-22s %12llu  %s", what.c_str(), static_cast<unsigned long long>(bytes), Percent(bytes, size).c_str()));
+        add(FormatText("  %-22s %12llu  %5.1f%%", what.c_str(), static_cast<unsigned long long>(bytes), Share(bytes, size)));
     };
     part("Headers", std::min<uint64_t>(f.headers_size, size));
     for (const PeSection& s : f.pe.sections) {
@@ -243,8 +243,8 @@ bool ExecutableStatistics(ByteRange file, const std::string& name, std::vector<s
         if (e.type == 2) codeview += e.size;
     add(FormatText("Code %u bytes, initialized data %u bytes, uninitialized data %u bytes", f.pe.size_of_code,
                    f.pe.size_of_data, f.pe.size_of_bss));
-    add(FormatText("CodeView information %llu bytes (%s of the file)", static_cast<unsigned long long>(codeview),
-                   Percent(codeview, size).c_str()));
+    add(FormatText("CodeView information %llu bytes (%.1f%% of the file)", static_cast<unsigned long long>(codeview),
+                   Share(codeview, size)));
     int modules = ModuleCount(f.image);
     unsigned functions = 0, line_entries = 0;
     std::vector<const DebugModule*> by_code;
@@ -261,8 +261,8 @@ bool ExecutableStatistics(ByteRange file, const std::string& name, std::vector<s
     if (!by_code.empty()) add("Largest modules by code:");
     for (size_t i = 0; i < by_code.size() && i < kLargestModulesShown; ++i) {
         uint32_t code = by_code[i]->code_end - by_code[i]->code_start;
-        add(FormatText("  %-20s %10u bytes  %s of the code", by_code[i]->name.c_str(), code,
-                       Percent(code, f.pe.size_of_code).c_str()));
+        add(FormatText("  %-20s %10u bytes  %5.1f%% of the code", by_code[i]->name.c_str(), code,
+                       Share(code, f.pe.size_of_code)));
     }
     auto dlls = ImportsByDll(f.image);
     add(FormatText("%u imported functions from %u DLLs, %u exports", static_cast<unsigned>(f.image.imports.size()),

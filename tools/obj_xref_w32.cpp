@@ -100,8 +100,8 @@ std::vector<std::string> ChooseModules(std::string* directory) {
     t.Item(SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 7, 5, 286, 10, kDirectory, kStaticClass, "");
     t.Label(7, 19, 60, 9, "Objs");
     t.List(7, 29, 120, 130, kObjs, LBS_NOTIFY | LBS_EXTENDEDSEL);
-    t.Button(133, 60, 34, 14, kAdd, "&Add");
-    t.Button(133, 80, 34, 14, kEliminate, "&Eliminate");
+    t.Button(131, 60, 38, 14, kAdd, "&Add");
+    t.Button(131, 80, 38, 14, kEliminate, "&Eliminate");
     t.Label(173, 19, 60, 9, "Selected");
     t.List(173, 29, 120, 130, kSelected, LBS_NOTIFY | LBS_EXTENDEDSEL);
     t.Button(7, 168, 50, 14, kBrowse, "Browse dir");
@@ -155,7 +155,7 @@ void ShowSymbol(HWND dialog, const Xref& x, int list) {
 
 void Find(HWND dialog, const Xref& x) {
     std::string name;
-    if (AskText("Find", "Symbol name", name) && !name.empty()) SetItemText(dialog, kSummary, FindText(x.objects, name));
+    if (AskText("Find", "Symbol name", name, dialog) && !name.empty()) SetItemText(dialog, kSummary, FindText(x.objects, name));
 }
 
 INT_PTR CALLBACK XrefProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -165,6 +165,8 @@ INT_PTR CALLBACK XrefProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
             std::vector<std::string> modules;
             for (const ObjectInfo& o : x->objects) modules.push_back(ModuleLabel(o));
             FillList(GetDlgItem(dialog, kModules), modules);
+            int tab = 44;  // dialog units: the section names' column
+            SendDlgItemMessageA(dialog, kSections, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
             SetItemText(dialog, kSummary, TotalsText(TotalSections(x->objects)));
             SendDlgItemMessageA(dialog, kModules, LB_SETCURSEL, 0, 0);
             ShowModule(dialog, *x, 0);

@@ -108,8 +108,8 @@ TEST(BinaryToolsW32, ObjXrefShowsRelationsFindsSymbolsAndPlotsThem) {
     EXPECT_EQ(ItemText(xref, kInformation), "Used in: caller.c ");
     SelectRow(xref, kModules, 1);
     std::vector<std::string> externs = ListRows(GetDlgItem(xref, kExtern));
-    ASSERT_EQ(externs, (std::vector<std::string>{"_helper_add", "_shared_counter"}));
-    SelectRow(xref, kExtern, 0);
+    ASSERT_EQ(externs, (std::vector<std::string>{"_shared_counter", "_helper_add"}));
+    SelectRow(xref, kExtern, 1);
     EXPECT_EQ(ItemText(xref, kInformation), "_helper_add defined in callee.c");
     Screenshot("objxref_window.bmp");
 
@@ -165,8 +165,8 @@ enum : int { kMenuRepresentation = 203, kMenuGoto, kMenuSearch, kMenuSearchNext,
 class BinaryViewerW32 : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 100; ++i) bytes_ += static_cast<char>(i);
-        bytes_ += "Hello, viewer";
+        for (int i = 0; i < 1000; ++i) bytes_ += static_cast<char>(i);
+        bytes_.replace(900, 13, "Hello, viewer");
         path_ = TempFile("morla_bin.dat", bytes_);
         DeleteFileA(TempPath("morla_bin.~da").c_str());
         ASSERT_TRUE(morla_.Start("/w"));
@@ -201,16 +201,16 @@ protected:
 
 TEST_F(BinaryViewerW32, RowsRepresentationsMovesAndSearch) {
     std::vector<std::string> offsets = Rows(kOffsets), data = Rows(kData), chars = Rows(kCharacters);
-    ASSERT_EQ(offsets.size(), 8u);
+    ASSERT_GE(offsets.size(), 20u);
+    ASSERT_EQ(data.size(), offsets.size());
     EXPECT_EQ(offsets[1], "10");
     EXPECT_EQ(data[0], "00 01 02 03 04 05 06 07  08 09 0a 0b 0c 0d 0e 0f ");
-    EXPECT_EQ(chars[6], "`abcHello, viewe");
-    EXPECT_EQ(data[7], "72 ");
-    EXPECT_EQ(Status(), "Size 113, Position: [0] [0x0]  ( 0.00%)");
+    EXPECT_EQ(chars[6], "`abcdefghijklmno");
+    EXPECT_EQ(Status(), "Size 1000, Position: [0] [0x0]  ( 0.00%)");
     Screenshot("binary_viewer.bmp");
 
     Key(VK_DOWN);
-    EXPECT_EQ(Status(), "Size 113, Position: [16] [0x10]  (14.16%)");
+    EXPECT_EQ(Status(), "Size 1000, Position: [16] [0x10]  ( 1.60%)");
     EXPECT_EQ(Rows(kOffsets)[0], "10");
     Key(VK_HOME);
     EXPECT_EQ(Rows(kOffsets)[0], "0");
@@ -228,14 +228,14 @@ TEST_F(BinaryViewerW32, RowsRepresentationsMovesAndSearch) {
 
     HWND go = Menu(kMenuGoto, "Goto");
     ASSERT_NE(go, nullptr);
-    SetField(go, 101, "500");
+    SetField(go, 101, "5000");
     PostMessageA(go, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(DismissBox(pid_, "Error"), "Offset 500 is past the end of the file");
+    EXPECT_EQ(DismissBox(pid_, "Error"), "Offset 5000 is past the end of the file");
     SetField(go, 101, "96");
     PostMessageA(go, WM_COMMAND, IDOK, 0);
     Sleep(300);
-    EXPECT_EQ(Status(), "Size 113, Position: [96] [0x60]  (84.96%)");
-    EXPECT_EQ(Rows(kCharacters)[0], "`abcHello, viewe");
+    EXPECT_EQ(Status(), "Size 1000, Position: [96] [0x60]  ( 9.60%)");
+    EXPECT_EQ(Rows(kCharacters)[0], "`abcdefghijklmno");
 
     HWND search = Menu(kMenuSearch, "Search");
     ASSERT_NE(search, nullptr);
@@ -250,9 +250,14 @@ TEST_F(BinaryViewerW32, RowsRepresentationsMovesAndSearch) {
     EXPECT_EQ(ItemText(search, 101), "2C 20 76 69 65 77 ");
     PostMessageA(search, WM_COMMAND, IDOK, 0);
     Sleep(300);
-    EXPECT_EQ(Status(), "Size 113, Position: [105] [0x69]  (92.92%)");
+    EXPECT_EQ(Status(), "Size 1000, Position: [905] [0x389]  (90.50%)");
+    EXPECT_EQ(Rows(kCharacters)[0], ", viewer........");
+
     Key(VK_END);
-    EXPECT_EQ(Rows(kOffsets)[0], "0") << "113 bytes fit the window";
+    offsets = Rows(kOffsets);
+    EXPECT_EQ(offsets.back(), "992") << "the end of the file is on the last row";
+    EXPECT_EQ(Rows(kCharacters).back(), "........");
+    EXPECT_EQ(Rows(kData).back(), "57824 58338 58852 59366 ");
 }
 
 TEST_F(BinaryViewerW32, AChangeIsConfirmedWrittenWithItsBackupAndRefusedWhileTheFileIsInUse) {
@@ -276,7 +281,7 @@ TEST_F(BinaryViewerW32, AChangeIsConfirmedWrittenWithItsBackupAndRefusedWhileThe
     EXPECT_EQ(ReadWholeFile(path_), changed);
     EXPECT_EQ(ReadWholeFile(TempPath("morla_bin.~da")), bytes_) << "the backup holds the old bytes";
     EXPECT_EQ(Rows(kData)[0], "41 42 43 12 13 14 15 16  17 18 19 1a 1b 1c 1d 1e ");
-    EXPECT_EQ(Status(), "Size 114, Position: [16] [0x10]  (14.04%)");
+    EXPECT_EQ(Status(), "Size 1001, Position: [16] [0x10]  ( 1.60%)");
 
     // Another program holding the file: nothing is written, nothing is left behind.
     HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

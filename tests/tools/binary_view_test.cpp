@@ -67,6 +67,7 @@ TEST(BinaryView, RowsOfEveryRepresentation) {
         {"sixteen bytes", {kHexBytes, false, 16}, sixteen, "00 11 22 33 44 55 66 77  88 99 aa bb cc dd ee ff "},
     };
     for (const RowCase& c : cases) {
+        EXPECT_LE(strlen(c.data), DataColumnWidth(c.representation)) << c.what;
         MemoryFile file{c.bytes};
         BinaryView view;
         view.representation = c.representation;
@@ -77,6 +78,12 @@ TEST(BinaryView, RowsOfEveryRepresentation) {
         EXPECT_EQ(rows[0].data, c.data) << c.what;
         EXPECT_EQ(rows[0].characters.size(), c.bytes.size()) << c.what;
     }
+}
+
+TEST(BinaryView, TheDataColumnFitsEveryRepresentation) {
+    EXPECT_EQ(DataColumnWidth({kHexBytes, false, 16}), 49u);
+    EXPECT_EQ(DataColumnWidth({kSignedLongs, false, 10}), 48u) << "-2139062144 and a blank, four times";
+    EXPECT_EQ(DataColumnWidth({kUnsignedShorts, false, 8}), 56u) << "177777 and a blank, eight times";
 }
 
 TEST(BinaryView, TenBytesShowOneRowOfTenUnitsAndTheirCharacters) {
