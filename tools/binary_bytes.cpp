@@ -132,24 +132,20 @@ bool ParseTypedBytes(const std::string& text, const Representation& given, std::
     std::istringstream tokens(text);
     std::string token;
     while (tokens >> token) {
-        uint32_t v;
-        bool ok = true;
+        // One integer unit of `size` bytes, its bits reversed for the bit-inversed code.
+        auto integer = [&](int base, const Range& range, int size, bool reversed = false) {
+            uint32_t v;
+            if (!ParseValue(token, base, range, &v)) return false;
+            PutLittle(&parsed, reversed ? BitsReversed(v) : v, size);
+            return true;
+        };
+        bool ok;
         switch (r.code) {
-            case kHexBytes: ok = ParseValue(token, 16, kByte, &v) && (PutLittle(&parsed, v, 1), true); break;
-            case kDecimalBytes: ok = ParseValue(token, 10, kByte, &v) && (PutLittle(&parsed, v, 1), true); break;
-            case kUnsignedShorts: case kSignedShorts:
-                ok = ParseValue(token, r.base, kWord, &v) && (PutLittle(&parsed, v, 2), true);
-                break;
-            case kUnsignedLongs: case kSignedLongs:
-                ok = ParseValue(token, r.base, kLong, &v) && (PutLittle(&parsed, v, 4), true);
-                break;
-            case kBitInversed: {
-                ok = ParseValue(token, r.decimal_offsets ? 10 : 16, kLong, &v);
-                uint32_t reversed = 0;
-                for (int i = 0; i < 32; ++i, v >>= 1) reversed = reversed << 1 | (v & 1);
-                if (ok) PutLittle(&parsed, reversed, 4);
-                break;
-            }
+            case kHexBytes: ok = integer(16, kByte, 1); break;
+            case kDecimalBytes: ok = integer(10, kByte, 1); break;
+            case kUnsignedShorts: case kSignedShorts: ok = integer(r.base, kWord, 2); break;
+            case kUnsignedLongs: case kSignedLongs: ok = integer(r.base, kLong, 4); break;
+            case kBitInversed: ok = integer(r.decimal_offsets ? 10 : 16, kLong, 4, true); break;
             case kFloats: ok = ParseReal<float>(token, std::strtof, &parsed); break;
             default: ok = ParseReal<double>(token, std::strtod, &parsed); break;
         }

@@ -8,6 +8,7 @@
 #include "editor/safe_file.h"
 #include "shell/format_buffer.h"
 #include "shell/report.h"
+#include "tools/binary_view.h"
 
 namespace {
 
@@ -135,11 +136,7 @@ std::string Element(int type, const uint8_t* p) {
         case kUnsigned32: return FormatText("%u", Little(p, 4));
         case kSwappedShort: return FormatText("%u", Big(p, 2));
         case kSwappedLong: return FormatText("%u", Big(p, 4));
-        case kBitInversedLong: {
-            uint32_t v = Little(p, 4), r = 0;
-            for (int i = 0; i < 32; ++i, v >>= 1) r = r << 1 | (v & 1);
-            return FormatText("%08x", r);
-        }
+        case kBitInversedLong: return FormatText("%08x", BitsReversed(Little(p, 4)));
         case kSingleFloat: {
             float f;
             memcpy(&f, p, 4);

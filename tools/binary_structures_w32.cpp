@@ -14,6 +14,7 @@
 #include "shell/format_buffer.h"
 #include "shell/report.h"
 #include "tools/binary_viewer_w32.h"
+#include "tools/tool_window_w32.h"
 
 namespace {
 
@@ -230,20 +231,11 @@ HMENU StructuresMenu() {
 }
 
 HWND CreateStructuresWindow(HWND owner) {
-    HINSTANCE instance = g_app ? g_app->instance : GetModuleHandleA(nullptr);
-    WNDCLASSA c{};
-    if (!GetClassInfoA(instance, kStructuresClass, &c)) {
-        c.lpfnWndProc = StructuresProc;
-        c.hInstance = instance;
-        c.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        c.lpszClassName = kStructuresClass;
-        if (!RegisterClassA(&c)) return nullptr;
-    }
-    HWND w = CreateWindowExA(0, kStructuresClass, "Structures", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600,
-                             360, owner, StructuresMenu(), instance, nullptr);
+    const ToolWindowClass c{kStructuresClass, StructuresProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
+    HWND w = CreateToolWindow(c, "Structures", 600, 360, owner, StructuresMenu());
     if (!w) return nullptr;
-    HFONT font = g_app && g_app->fixed_font_small ? g_app->fixed_font_small : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE));
+    HFONT font = ToolsFixedFont();
     HFONT ui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     auto child = [&](const char* cls, const char* text, DWORD style, WORD id, HFONT f) {
         HWND h = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, w, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, nullptr);

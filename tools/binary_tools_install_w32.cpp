@@ -15,6 +15,7 @@
 #include "tools/exe_report.h"
 #include "tools/file_view_w32.h"
 #include "tools/obj_xref_w32.h"
+#include "tools/tool_window_w32.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     Report* r = DialogRecord<Report>(dialog, message, lparam);
     if (message == WM_INITDIALOG) {
         HWND list = GetDlgItem(dialog, kReportList);
-        HFONT font = g_app && g_app->fixed_font_small ? g_app->fixed_font_small : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
+        HFONT font = ToolsFixedFont();
         SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         FillList(list, r->lines);
         size_t longest = 0;

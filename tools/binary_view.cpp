@@ -12,12 +12,6 @@ constexpr uint64_t kScrollSteps = 30000;
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-uint32_t BitsReversed(uint32_t v) {
-    uint32_t r = 0;
-    for (int i = 0; i < 32; ++i, v >>= 1) r = r << 1 | (v & 1);
-    return r;
-}
-
 // One unit in the representation's format; 16- and 32-bit codes by base 16, 8, other.
 void FormatUnit(const uint8_t* p, const Representation& r, char* out, size_t size) {
     const bool hex = r.base == 16, octal = r.base == 8;
@@ -63,6 +57,12 @@ void FormatUnit(const uint8_t* p, const Representation& r, char* out, size_t siz
 uint64_t TotalRows(uint64_t size) { return (size + kRowBytes - 1) / kRowBytes; }
 
 }  // namespace
+
+uint32_t BitsReversed(uint32_t v) {
+    uint32_t r = 0;
+    for (int i = 0; i < 32; ++i, v >>= 1) r = r << 1 | (v & 1);
+    return r;
+}
 
 Representation Normalized(Representation r) {
     if (r.code < 0 || r.code >= kDataCodeCount) r.code = kHexBytes;

@@ -28,6 +28,9 @@ struct Representation {
     int base = 16;  // 16, 8 or 10: for the 16- and 32-bit codes
 };
 
+// Bit i becomes bit 31 - i (the "Bit inversed" representation).
+uint32_t BitsReversed(uint32_t v);
+
 // Any other code is reset to hexadecimal bytes, any other base to 16.
 Representation Normalized(Representation r);
 int UnitSize(int code);

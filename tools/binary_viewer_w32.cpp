@@ -10,6 +10,7 @@
 #include "shell/format_buffer.h"
 #include "shell/report.h"
 #include "tools/binary_rewrite_w32.h"
+#include "tools/tool_window_w32.h"
 
 namespace {
 
@@ -266,10 +267,6 @@ HMENU ViewerMenu() {
     return bar;
 }
 
-HFONT ViewerFont() {
-    return g_app && g_app->fixed_font_small ? g_app->fixed_font_small : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
-}
-
 void CreateColumns(HWND w) {
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE));
     const DWORD list = WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
@@ -281,7 +278,7 @@ void CreateColumns(HWND w) {
                     nullptr);
     CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, w, HMENU(kStatus), instance,
                     nullptr);
-    HFONT font = ViewerFont();
+    HFONT font = ToolsFixedFont();
     for (int id : {kOffsets, kData, kCharacters, kStatus}) SendMessageA(GetDlgItem(w, id), WM_SETFONT, WPARAM(font), FALSE);
     HDC dc = GetDC(w);
     HGDIOBJ old = SelectObject(dc, font);
@@ -325,20 +322,9 @@ LRESULT CALLBACK ViewerProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 bool CreateViewer() {
-    HINSTANCE instance = g_app ? g_app->instance : GetModuleHandleA(nullptr);
-    WNDCLASSA c{};
-    if (!GetClassInfoA(instance, kViewerClass, &c)) {
-        c.lpfnWndProc = ViewerProc;
-        c.hInstance = instance;
-        c.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        c.lpszClassName = kViewerClass;
-        if (!RegisterClassA(&c)) return false;
-    }
     // Wide enough for the three columns; high enough for 25 rows.
-    HWND w = CreateWindowExA(0, kViewerClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 860, 480,
-                             g_app ? g_app->frame : nullptr, ViewerMenu(), instance, nullptr);
-    return w != nullptr;
+    const ToolWindowClass c{kViewerClass, ViewerProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
+    return CreateToolWindow(c, "", 860, 480, g_app ? g_app->frame : nullptr, ViewerMenu()) != nullptr;
 }
 
 }  // namespace

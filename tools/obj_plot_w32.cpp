@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "project/dialog_fields_w32.h"
-#include "shell/app_state_w32.h"
 #include "shell/dialog_template_w32.h"
 #include "shell/format_buffer.h"
 #include "shell/report.h"
 #include "tools/obj_plot.h"
 #include "tools/obj_xref.h"
 #include "tools/obj_xref_w32.h"
+#include "tools/tool_window_w32.h"
 
 namespace {
 
@@ -137,26 +137,13 @@ LRESULT CALLBACK PlotProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
-bool RegisterPlotClass(HINSTANCE instance) {
-    WNDCLASSA c{};
-    if (GetClassInfoA(instance, kPlotClass, &c)) return true;
-    c.lpfnWndProc = PlotProc;
-    c.hInstance = instance;
-    c.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    c.lpszClassName = kPlotClass;
-    c.style = CS_HREDRAW | CS_VREDRAW;
-    return RegisterClassA(&c) != 0;
-}
-
 }  // namespace
 
 HWND OpenRelationPlot(HWND owner, const std::vector<ObjectInfo>* objects, const std::string& directory) {
-    HINSTANCE instance = g_app ? g_app->instance : GetModuleHandleA(nullptr);
-    if (!RegisterPlotClass(instance)) return nullptr;
+    const ToolWindowClass c{kPlotClass, PlotProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), CS_HREDRAW | CS_VREDRAW};
     auto* p = new Plot{objects, owner, {}};
-    HWND w = CreateWindowExA(0, kPlotClass, FormatText("Obj Xref %s", directory.c_str()), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                             CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, owner, nullptr, instance, p);
+    HWND w = CreateToolWindow(c, FormatText("Obj Xref %s", directory.c_str()), 640, 480, owner, nullptr, p);
     if (!w) delete p;
+    else ShowWindow(w, SW_SHOW);
     return w;
 }

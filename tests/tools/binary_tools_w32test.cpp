@@ -342,6 +342,30 @@ TEST_F(BinaryViewerW32, TheStructuresWindowShowsFieldsOverTheDataAndSavesThem) {
 
 // --- Executables ------------------------------------------------------------------------------
 
+// Sends the command, answers its file dialog with the file and reads the report's rows;
+// the report is closed after `screenshot` (when one is named) was taken.
+std::vector<std::string> ReportOn(const MorlaProcess& morla, UINT command, const char* title, const std::string& file,
+                                  const char* screenshot = nullptr) {
+    PostMessageA(morla.frame, WM_COMMAND, command, 0);
+    DWORD pid = morla.process.dwProcessId;
+    if (!AnswerFileDialog(pid, title, file)) return {};
+    std::string name = file.substr(file.find_last_of('\\') + 1);
+    CharLowerA(&name[0]);
+    HWND report = WaitForWindow(pid, (std::string(title) + ": " + name).c_str());
+    if (!report) return {};
+    std::vector<std::string> rows = ListRows(GetDlgItem(report, 101));
+    if (screenshot) Screenshot(screenshot);
+    PostMessageA(report, WM_COMMAND, IDOK, 0);
+    Sleep(300);
+    return rows;
+}
+
+bool HasRowStarting(const std::vector<std::string>& rows, const std::string& prefix) {
+    for (const std::string& r : rows)
+        if (r.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 TEST(BinaryToolsW32, ExecutablesAreIdentifiedAndMeasured) {
     FixtureImage program = FixtureProgram();
     std::vector<uint8_t> image = WritePeImage(&program);
@@ -349,51 +373,28 @@ TEST(BinaryToolsW32, ExecutablesAreIdentifiedAndMeasured) {
     MorlaProcess morla;
     ASSERT_TRUE(morla.Start("/w " + TempFile("morla_exe.c", "int y;\r\n")));
     ASSERT_NE(WaitForEditor(morla.frame), nullptr);
-    const DWORD pid = morla.process.dwProcessId;
+    const char* components = "Components of an executable";
+    const char* statistics = "Executable statistics";
 
-    PostMessageA(morla.frame, WM_COMMAND, 1184, 0);
-    ASSERT_TRUE(AnswerFileDialog(pid, "Components of an executable", EnvPath("MORLA_EXE")));
-    HWND report = WaitForWindow(pid, "Components of an executable: morla.exe");
-    ASSERT_NE(report, nullptr);
-    std::vector<std::string> rows = ListRows(GetDlgItem(report, 101));
+    std::vector<std::string> rows = ReportOn(morla, 1184, components, EnvPath("MORLA_EXE"), "exe_components.bmp");
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].rfind("morla.exe: 32-bit Windows program, machine 0x14C", 0), 0u) << rows[0];
-    auto has_prefix = [&](const std::string& p) {
-        for (const std::string& r : rows)
-            if (r.rfind(p, 0) == 0) return true;
-        return false;
-    };
-    EXPECT_TRUE(has_prefix("  USER32.dll (") || has_prefix("  user32.dll ("));
-    EXPECT_TRUE(has_prefix("  .text "));
-    Screenshot("exe_components.bmp");
-    PostMessageA(report, WM_COMMAND, IDOK, 0);
-    Sleep(300);
+    EXPECT_TRUE(HasRowStarting(rows, "  USER32.dll (") || HasRowStarting(rows, "  user32.dll ("));
+    EXPECT_TRUE(HasRowStarting(rows, "  .text "));
 
-    PostMessageA(morla.frame, WM_COMMAND, 1184, 0);
-    ASSERT_TRUE(AnswerFileDialog(pid, "Components of an executable", fixture));
-    report = WaitForWindow(pid, "Components of an executable: morla_fixture.exe");
-    ASSERT_NE(report, nullptr);
-    rows = ListRows(GetDlgItem(report, 101));
-    EXPECT_TRUE(has_prefix("CodeView modules (" + std::to_string(program.modules.size()) + "):"));
-    EXPECT_TRUE(has_prefix("  " + program.modules[0].name + " "));
-    PostMessageA(report, WM_COMMAND, IDOK, 0);
-    Sleep(300);
+    rows = ReportOn(morla, 1184, components, fixture);
+    EXPECT_TRUE(HasRowStarting(rows, "CodeView modules (" + std::to_string(program.modules.size()) + "):"));
+    EXPECT_TRUE(HasRowStarting(rows, "  " + program.modules[0].name + " "));
 
-    PostMessageA(morla.frame, WM_COMMAND, 1297, 0);
-    ASSERT_TRUE(AnswerFileDialog(pid, "Executable statistics", fixture));
-    report = WaitForWindow(pid, "Executable statistics: morla_fixture.exe");
-    ASSERT_NE(report, nullptr);
-    rows = ListRows(GetDlgItem(report, 101));
+    rows = ReportOn(morla, 1297, statistics, fixture, "exe_statistics.bmp");
+    ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], "morla_fixture.exe: " + std::to_string(image.size()) + " bytes");
-    EXPECT_TRUE(has_prefix("  Headers "));
-    EXPECT_TRUE(has_prefix(std::to_string(program.modules.size()) + " modules, "));
-    Screenshot("exe_statistics.bmp");
-    PostMessageA(report, WM_COMMAND, IDOK, 0);
-    Sleep(300);
+    EXPECT_TRUE(HasRowStarting(rows, "  Headers "));
+    EXPECT_TRUE(HasRowStarting(rows, std::to_string(program.modules.size()) + " modules, "));
 
     PostMessageA(morla.frame, WM_COMMAND, 1297, 0);
-    ASSERT_TRUE(AnswerFileDialog(pid, "Executable statistics", TempPath("morla_exe.c")));
-    EXPECT_EQ(DismissBox(pid, "Error"), "Unrecognized file format");
+    ASSERT_TRUE(AnswerFileDialog(morla.process.dwProcessId, statistics, TempPath("morla_exe.c")));
+    EXPECT_EQ(DismissBox(morla.process.dwProcessId, "Error"), "Unrecognized file format");
     morla.Stop();
     DeleteFileA(fixture.c_str());
 }

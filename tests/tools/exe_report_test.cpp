@@ -16,14 +16,7 @@
 namespace {
 
 std::string Objdump(const std::string& options, const std::string& path) {
-    std::string out;
-    if (FILE* p = popen((std::string(TOOLS_OBJDUMP) + " " + options + " " + path).c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return RunCommand(std::string(TOOLS_OBJDUMP) + " " + options + " " + path);
 }
 
 std::vector<std::string> Identify(const std::vector<uint8_t>& bytes, const char* name) {

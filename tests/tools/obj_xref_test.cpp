@@ -14,17 +14,6 @@
 
 namespace {
 
-std::string Run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
 struct NmSymbols {
     std::set<std::string> defined, undefined, all;
 };
@@ -32,7 +21,7 @@ struct NmSymbols {
 // nm's external symbols: upper-case types are defined (C is common), U undefined.
 NmSymbols Nm(const std::string& path) {
     NmSymbols s;
-    std::istringstream lines(Run(std::string(TOOLS_NM) + " " + path));
+    std::istringstream lines(RunCommand(std::string(TOOLS_NM) + " " + path));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.size() < 12) continue;
@@ -48,7 +37,7 @@ NmSymbols Nm(const std::string& path) {
 // objdump -h: every section's name and size.
 std::vector<std::pair<std::string, uint32_t>> ObjdumpSections(const std::string& path) {
     std::vector<std::pair<std::string, uint32_t>> sections;
-    std::istringstream lines(Run(std::string(TOOLS_OBJDUMP) + " -h " + path));
+    std::istringstream lines(RunCommand(std::string(TOOLS_OBJDUMP) + " -h " + path));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -61,7 +50,7 @@ std::vector<std::pair<std::string, uint32_t>> ObjdumpSections(const std::string&
 
 // objdump -t: the name of the file record (storage class 103).
 std::string ObjdumpFileRecord(const std::string& path) {
-    std::istringstream lines(Run(std::string(TOOLS_OBJDUMP) + " -t " + path));
+    std::istringstream lines(RunCommand(std::string(TOOLS_OBJDUMP) + " -t " + path));
     std::string line;
     while (std::getline(lines, line))
         if (line.find("(scl 103)") != std::string::npos) return line.substr(line.rfind(' ') + 1);

@@ -1,6 +1,7 @@
 #pragma once
 // The object-file fixtures compiled by the cross compiler into the build tree, read whole.
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,18 @@ inline std::string ToolsFixture(const char* name) { return std::string(TOOLS_FIX
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a command (a peer tool) writes on its standard output.
+inline std::string RunCommand(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
 }
 
 // Views served from whole copies of the files; a missing file cannot be mapped.
