@@ -218,16 +218,9 @@ LRESULT CALLBACK StructuresProc(HWND w, UINT message, WPARAM wparam, LPARAM lpar
 }
 
 HMENU StructuresMenu() {
-    HMENU bar = CreateMenu(), structure = CreatePopupMenu(), field = CreatePopupMenu();
-    AppendMenuA(structure, MF_STRING, kOpen, "&Open...");
-    AppendMenuA(structure, MF_STRING, kNew, "&New...");
-    AppendMenuA(structure, MF_STRING, kSave, "&Save...");
-    AppendMenuA(field, MF_STRING, kAddField, "&Add...\tIns");
-    AppendMenuA(field, MF_STRING, kEditField, "&Edit...\tEnter");
-    AppendMenuA(field, MF_STRING, kDeleteField, "&Delete\tDel");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(structure), "&Structure");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(field), "&Field");
-    return bar;
+    return BuildToolMenu({{0, "&Structure"}, {kOpen, "&Open..."}, {kNew, "&New..."}, {kSave, "&Save..."},
+                          {0, "&Field"}, {kAddField, "&Add...\tIns"}, {kEditField, "&Edit...\tEnter"},
+                          {kDeleteField, "&Delete\tDel"}});
 }
 
 HWND CreateStructuresWindow(HWND owner) {

@@ -2,8 +2,6 @@
 // installation of the binary tools' commands.
 #include <windows.h>
 
-#include <algorithm>
-
 #include "project/dialog_fields_w32.h"
 #include "project/project.h"
 #include "shell/app_state_w32.h"
@@ -32,15 +30,7 @@ INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
         HFONT font = ToolsFixedFont();
         SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         FillList(list, r->lines);
-        size_t longest = 0;
-        for (const std::string& l : r->lines) longest = std::max(longest, l.size());
-        HDC dc = GetDC(list);
-        HGDIOBJ old = SelectObject(dc, font);
-        SIZE one{8, 8};
-        GetTextExtentPoint32A(dc, "M", 1, &one);
-        SelectObject(dc, old);
-        ReleaseDC(list, dc);
-        SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(one.cx) * (longest + 2), 0);
+        FitListWidth(list, r->lines);
         return TRUE;
     }
     if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {

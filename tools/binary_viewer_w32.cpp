@@ -252,19 +252,11 @@ LRESULT Key(WORD key) {
 }
 
 HMENU ViewerMenu() {
-    HMENU bar = CreateMenu(), file = CreatePopupMenu(), view = CreatePopupMenu(), edit = CreatePopupMenu();
-    AppendMenuA(file, MF_STRING, kMenuOpen, "&Open...");
-    AppendMenuA(file, MF_STRING, kMenuClose, "&Close");
-    AppendMenuA(view, MF_STRING, kMenuRepresentation, "Data &representation...");
-    AppendMenuA(view, MF_STRING, kMenuGoto, "&Goto...\tCtrl+G");
-    AppendMenuA(view, MF_STRING, kMenuSearch, "&Search...\tCtrl+F");
-    AppendMenuA(view, MF_STRING, kMenuSearchNext, "Search &next\tF3");
-    AppendMenuA(view, MF_STRING, kMenuStructures, "S&tructures...");
-    AppendMenuA(edit, MF_STRING, kMenuChange, "&Change bytes...\tCtrl+E");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
-    return bar;
+    return BuildToolMenu({{0, "&File"}, {kMenuOpen, "&Open..."}, {kMenuClose, "&Close"},
+                          {0, "&View"}, {kMenuRepresentation, "Data &representation..."}, {kMenuGoto, "&Goto...\tCtrl+G"},
+                          {kMenuSearch, "&Search...\tCtrl+F"}, {kMenuSearchNext, "Search &next\tF3"},
+                          {kMenuStructures, "S&tructures..."},
+                          {0, "&Edit"}, {kMenuChange, "&Change bytes...\tCtrl+E"}});
 }
 
 void CreateColumns(HWND w) {

@@ -12,6 +12,7 @@
 #include "shell/report.h"
 #include "tools/file_view_w32.h"
 #include "tools/obj_xref.h"
+#include "tools/tool_window_w32.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void ShowModule(HWND dialog, const Xref& x, int m) {
     std::vector<std::string> sections;
     for (const ObjSymbol& s : o.sections) sections.push_back(s.name + "\t" + std::to_string(s.size));
     FillList(GetDlgItem(dialog, kSections), sections);
+    FitListWidth(GetDlgItem(dialog, kSections), sections);
     FillList(GetDlgItem(dialog, kUnreferenced), UnreferencedPublics(o));
 }
 
@@ -213,7 +215,7 @@ void ShowXref(Xref* x) {
     t.Item(SS_LEFT | SS_NOPREFIX, 109, 141, 178, 10, kSymbolCount, kStaticClass, "");
     t.Item(SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 103, 160, 190, 78, kInformation, kStaticClass, "");
     t.Label(299, 5, 90, 9, "Sections");
-    t.List(299, 15, 94, 110, kSections, LBS_NOSEL | LBS_USETABSTOPS);
+    t.List(299, 15, 94, 110, kSections, LBS_NOSEL | LBS_USETABSTOPS | WS_HSCROLL);
     t.Item(SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 299, 130, 94, 108, kSummary, kStaticClass, "");
     t.Button(183, 243, 50, 14, kFind, "&Find");
     t.Button(243, 243, 50, 14, kPlot, "&Plot");

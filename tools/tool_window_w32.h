@@ -3,6 +3,10 @@
 // plot): owned by the window they serve, of a class registered on first use.
 #include <windows.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 struct ToolWindowClass {
     const char* name;
     WNDPROC procedure;
@@ -16,3 +20,14 @@ HWND CreateToolWindow(const ToolWindowClass& c, const char* title, int width, in
 
 // The fixed-pitch font of the tools' rows.
 HFONT ToolsFixedFont();
+
+// A menu bar from rows in order: a row of id 0 starts a popup of that label, the rows after it
+// are its items.
+struct ToolMenuRow {
+    WORD id;
+    const char* label;
+};
+HMENU BuildToolMenu(std::initializer_list<ToolMenuRow> rows);
+
+// Lets a list box with a horizontal scroll bar scroll to the end of its widest row.
+void FitListWidth(HWND list, const std::vector<std::string>& rows);
