@@ -56,7 +56,11 @@ bool RunGet(CmsOperation& op, const GetRequest& rq) {
         OperationError(op, message);
         return false;
     }
-    if (changes_locks && !WriteArchive(op)) return false;
+    if (changes_locks) {
+        ArchiveExpectation expect;
+        expect.texts.push_back({r->number, text, "it was"});
+        if (!WriteArchive(op, expect)) return false;
+    }
     std::string error, bytes;
     if (a.binary && !UuDecode(text, bytes, message)) {
         OperationError(op, message);
