@@ -161,4 +161,16 @@ TEST_F(DamagedArchive, DeletingIsRefusedWhenARevisionCannotBeRebuilt) {
     EXPECT_EQ(ReadBytes(Archive("f.c")), bytes);
 }
 
+TEST_F(DamagedArchive, GetWithLockThatCannotDecodeChangesNothing) {
+    std::string bytes = ArchiveBytes("1.1", {{"1.1", "", "", "no uuencoded data here\n"}});
+    bytes.replace(bytes.find("Binary 0;"), 9, "Binary 1;");
+    WriteBytes(Archive("pic.bmp"), bytes);
+    GetRequest get;
+    get.work_file = "pic.bmp";
+    get.lock = true;
+    EXPECT_FALSE(Get(session, get));
+    EXPECT_EQ(reports.errors.back(), "Incorrect CMS file: Unexpected EOF");
+    EXPECT_EQ(ReadBytes(Archive("pic.bmp")), bytes);  // no lock stored for a get that failed
+}
+
 }  // namespace
