@@ -1,6 +1,5 @@
 #include "cms/cms_operation.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "cms/revision_number.h"
@@ -12,13 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 void Log(CmsOperation& op, const char* kind, const std::string& text) {
     AppendLogLine(op.session, FormatText("%s %s %s", kind, text.c_str(), op.session.user.c_str()));
@@ -165,7 +157,7 @@ bool BeginOperation(CmsOperation& op, const std::string& work_file, ArchiveNeed 
     if (!read.usable) return false;
     if (!op.archive.access.empty()) {
         bool listed = false;
-        for (const std::string& u : op.archive.access) listed = listed || SameName(u, s.user);
+        for (const std::string& u : op.archive.access) listed = listed || SameNameIgnoringCase(u, s.user);
         if (!listed) {
             OperationError(op, FormatText("User %s not on the access list", s.user.c_str()));
             return false;

@@ -87,3 +87,10 @@ static std::string FoldedAbsolute(const std::string& p) {
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) { return FoldedAbsolute(a) == FoldedAbsolute(b); }
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}

@@ -36,6 +36,8 @@ bool AppendLogLine(const CmsSession& session, const std::string& line);
 
 // Both names as absolute paths, separators and case folded.
 bool SameDirectory(const std::string& a, const std::string& b);
+// User and machine names compare without regard to case.
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 
 // Creates path only when it does not exist yet; false when it does or cannot be made,
 // with errno telling which (EEXIST when it exists).

@@ -1,18 +1,10 @@
 #include "cms/semaphore.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "shell/format_buffer.h"
 
 namespace {
-
-bool SameHost(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
@@ -48,7 +40,7 @@ SemaphoreHolder ParseSemaphore(const std::string& text) {
 }
 
 bool HolderHasEnded(const CmsSession& s, const SemaphoreHolder& h) {
-    return h.process && !h.host.empty() && SameHost(h.host, s.host) && s.process_running &&
+    return h.process && !h.host.empty() && SameNameIgnoringCase(h.host, s.host) && s.process_running &&
            !s.process_running(h.process);
 }
 
