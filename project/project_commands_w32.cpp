@@ -42,13 +42,14 @@ std::vector<std::string> ProjectNames() {
     return names;
 }
 
-bool ChooseProject(const char* button, std::string& name) {
+// The project list under a title that says what the choice is for.
+bool ChooseProject(const char* title, const char* button, std::string& name) {
     std::vector<std::string> names = ProjectNames();
     if (names.empty()) {
         ShowError("No project defined");
         return false;
     }
-    return ChooseFromList("Open a project", button, names, name);
+    return ChooseFromList(title, button, names, name);
 }
 
 bool NeedsProjectWithMake(Project*& p) {
@@ -74,7 +75,7 @@ bool RefusedWhileBusy() {
 
 void OpenCommand() {
     std::string name;
-    if (!RefusedWhileBusy() && ChooseProject("&Open", name)) OpenProjectNamed(name);
+    if (!RefusedWhileBusy() && ChooseProject("Open a project", "&Open", name)) OpenProjectNamed(name);
 }
 
 // Runs wizard.exe visibly, waits, and takes the files of its result file into the project.
@@ -144,7 +145,7 @@ void CloseCommand() {
 
 void EraseCommand() {
     std::string name;
-    if (RefusedWhileBusy() || !ChooseProject("Erase", name)) return;
+    if (RefusedWhileBusy() || !ChooseProject("Erase a project", "Erase", name)) return;
     if (!Ask(FormatText("%s %s", "Erase", name.c_str()))) return;
     if (CurrentProject() && SameTextNoCase(g_project.name, name) && !CloseCurrentProject(false)) return;
     if (!DeleteSection(name.c_str())) return;
@@ -155,7 +156,7 @@ void EraseCommand() {
 
 void ExportCommand() {
     std::string name;
-    if (ChooseProject("Export", name)) {
+    if (ChooseProject("Export a project", "Export", name)) {
         if (CurrentProject() && g_project.name == name) SaveCurrentProjectConfiguration();
         ExportProject(name, FsWorkingDirectory());
     }
