@@ -124,7 +124,7 @@ TEST(OutputDirectory, NextFreeNumberedDirectoryAndFailureWhenAllNineExist) {
     // A make definition whose directory cannot be made is dropped, not left with an empty MakeDir.
     Project r;
     r.name = "third";
-    r.sources_dir = PathJoin(dir.path, "missing\\deeper");
+    r.sources_dir = "/no/such/place";
     r.has_make = true;
     r.make.make_name = "make";
     EXPECT_FALSE(EnsureMakeDirectory(r, env));
