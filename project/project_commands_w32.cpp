@@ -122,6 +122,7 @@ void NewCommand() {
         if (g_shell_hooks.save_configuration) g_shell_hooks.save_configuration();
         if (g_shell_hooks.close_all_documents && !g_shell_hooks.close_all_documents()) return;
     }
+    FsChangeDirectory(p.project_path);  // only now: the old project was closed where it was
     bool wizard = !IsLibrary(p) && Ask("Do you want to use the wizard to generate the application skeleton?");
     bool files = wizard ? RunWizard(p) : EditProjectFiles(p);
     if (!files && !Ask("No files selected\nContinue with empty project?")) return;

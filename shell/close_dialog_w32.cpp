@@ -32,7 +32,7 @@ INT_PTR CALLBACK ModifiedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 
 }  // namespace
 
-bool AskToSaveModifiedDocuments() {
+bool AskToSaveModifiedDocuments(bool closing) {
     std::vector<TextDocument*> modified;
     for (TextDocument* doc = FirstDocument(); doc; doc = doc->next)
         if (IsModified(doc) && !(doc->flags & kDocInternal)) modified.push_back(doc);
@@ -45,6 +45,7 @@ bool AskToSaveModifiedDocuments() {
         return true;
     }
     if (choice != kDiscard) return false;
-    for (TextDocument* doc : modified) doc->flags &= ~kDocModified;  // the windows close without asking again
+    if (closing)
+        for (TextDocument* doc : modified) doc->flags &= ~kDocModified;  // the windows close without asking again
     return true;
 }

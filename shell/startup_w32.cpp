@@ -142,6 +142,7 @@ int MessageLoop() {
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (g_app->mdi_client && TranslateMDISysAccel(g_app->mdi_client, &msg)) continue;
         if (g_app->frame && TranslateAcceleratorA(g_app->frame, g_app->accelerators, &msg)) continue;
+        if (TranslateFrameKey(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -163,7 +163,7 @@ TEST_F(MakefileTest, OddFileNamesAreQuotedAndEscapedSoThatMakeReadsThemBack) {
     g_dependencies = {{"a b.c", "c:\\my work\\a b.h\r\n"}, {"h#x.c", "c:\\my work\\x#y.h\r\n"}};
     std::string text;
     ASSERT_TRUE(MakefileText(p, kRoot, kHost, text));
-    EXPECT_EQ(g_commands[0], "C:\\RMC\\bin\\rmc.exe -M -Fo$x8856455.723 -IC:\\RMC\\include \"-IC:\\My Work\\inc\" "
+    EXPECT_EQ(g_commands[0], "C:\\RMC\\bin\\rmc.exe -M -Fo$x8856455.723 -IC:\\RMC\\include \"-IC:\\My Work\\inc\"  "
                              "\"C:\\My Work\\A B.C\"");
     for (const char* file : {"c:\\my work\\a b.c", "c:\\my work\\h#x.c", "c:\\my work\\d$x.c", "c:\\my work\\e;f.c",
                              "c:\\my work\\g=h.c", "c:\\my work\\50%.c", "c:\\my work\\p(1).c", "c:\\my work\\q'r.c",
@@ -212,7 +212,7 @@ TEST_F(MakefileTest, LinesLongerThanTheFormattingBufferAreNotCut) {
     ASSERT_TRUE(MakefileText(p, kRoot, kHost, text));
     EXPECT_NE(text.find(" " + p.linker_args + " -o hello.exe $(OBJS) $(LIBS)\n"), std::string::npos);
     EXPECT_NE(text.find("CFLAGS=-I" + p.includes + "  -g2 \n"), std::string::npos);
-    EXPECT_EQ(g_commands[0].rfind(" C:\\WORK\\UTIL.C"), g_commands[0].size() - 11) << "the scan's command is whole";
+    EXPECT_EQ(g_commands[0].rfind(" C:\\WORK\\UTIL.C"), g_commands[0].size() - 15) << "the scan's command is whole";
 }
 
 TEST_F(MakefileTest, FortranLibraryIsAddedOnce) {
@@ -247,7 +247,7 @@ TEST_F(MakefileTest, AFailedScanIsReportedOnceAndNoStaleResultIsCopied) {
     ASSERT_EQ(reports_.errors.size(), 1u);
     EXPECT_EQ(reports_.errors[0].rfind("Impossible to execute\nC:\\RMC\\bin\\rmc.exe -M -Fo$x8856455.723 -IC:\\RMC\\include  C:\\WORK\\HELLO.C", 0), 0u)
         << reports_.errors[0];
-    EXPECT_NE(text.find("UTIL_C=\\\n\tc:\\rmc\\include\\stdio.h\\\n"), std::string::npos);
+    EXPECT_NE(text.find("UTIL_C=\\\n\tc\\:\\rmc\\include\\stdio.h\\\n"), std::string::npos) << text;
     EXPECT_NE(text.find("HELLO_C=\\\n\nhello.obj:"), std::string::npos) << text;
 
     // A scan that succeeds without writing must not copy an earlier scan's file.

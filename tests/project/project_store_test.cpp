@@ -190,6 +190,8 @@ TEST_F(PrjFileTest, ExportCarriesEveryValueOfTheSectionWithItsBlanks) {
 }
 
 TEST_F(ProjectStore, AProjectWithoutASectionIsNotLoadedAndNoSectionIsMade) {
+    ASSERT_TRUE(OpenStore("Morla", true));
+    CloseStore();
     std::string before = MemoryStoreDump();
     Project p;
     EXPECT_FALSE(LoadProject("erased", p));

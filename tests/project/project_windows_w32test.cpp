@@ -89,6 +89,16 @@ TEST(ProjectWindows, ProjectWindowFilesDialogMakePageAndFileInformation) {
     Screenshot("open_files.bmp");
     PostClick(listing, IDOK);
     Sleep(300);
+
+    // The project lists say what the choice is for.
+    for (const auto& [command, title] : {std::pair<UINT, const char*>{1274, "Export a project"}, {1246, "Erase a project"},
+                                         {1225, "Open a project"}}) {
+        PostMessageA(morla.frame, WM_COMMAND, command, 0);
+        HWND chooser = WaitForWindow(pid, title);
+        ASSERT_NE(chooser, nullptr) << title;
+        PostClick(chooser, IDCANCEL);
+        Sleep(300);
+    }
     EXPECT_EQ(morla.Stop(), 0u);
 }
 

@@ -123,3 +123,10 @@ TEST(OutputSave, WritesHeaderAndLinesOrNothing) {
 }
 
 }  // namespace
+
+TEST(OutputLines, NoControlCharacterIsDrawn) {
+    EXPECT_EQ(DisplayableLine("Error a.c: 3  x\r"), "Error a.c: 3  x");
+    EXPECT_EQ(DisplayableLine("a\tb\x01\x7f\x1b[0m"), "a       b[0m");
+    EXPECT_EQ(DisplayableLine("12345678\tx"), "12345678        x");
+    EXPECT_EQ(DisplayableLine("caf\xe9"), "caf\xe9") << "8-bit characters stay";
+}
