@@ -234,6 +234,19 @@ void RebuildCommand() {
 
 void ExecuteCommand() { ExecuteProgram(false); }
 
+// Opens every file of the project, found against its sources directory.
+void OpenAllFilesCommand() {
+    Project* p = CurrentProject();
+    if (!p) {
+        ShowError("No project defined");
+        return;
+    }
+    std::string dir = p->sources_dir.empty() ? FsWorkingDirectory() : p->sources_dir;
+    std::vector<std::string> files = p->files;  // opening may change the project's view of them
+    if (g_shell_hooks.open_file)
+        for (const std::string& f : files) g_shell_hooks.open_file(PathMadeAbsolute(f, dir).c_str(), false);
+}
+
 }  // namespace
 
 void ExecuteProgram(bool dump) {
@@ -293,4 +306,5 @@ void InstallProjectCommands() {
     SetCommandHandler(kCmdFileProperties, FileInformationCommand);
     SetCommandHandler(kCmdProjectOutline, ProjectWindowCommand);
     SetCommandHandler(kCmdDocumentListing, DocumentListingCommand);
+    SetCommandHandler(kCmdProjectOpenAll, OpenAllFilesCommand);
 }

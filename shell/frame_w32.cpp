@@ -12,6 +12,7 @@
 #include "build/compile_file_w32.h"
 #include "config/configuration.h"
 #include "editor/edit_window_w32.h"
+#include "editor/recent_files.h"
 #include "editor/text_document.h"
 #include "project/current_project.h"
 #include "project/utilities_w32.h"
@@ -206,6 +207,12 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
             return;
         default:
             break;
+    }
+    if (command >= kCmdRecentFirst && command <= kCmdRecentLast) {
+        const char* name = RecentFile(static_cast<int>(command - kCmdRecentFirst));
+        if (*name) OpenNamedFile(name, false);
+        else ShowStatus("No file was closed recently", StatusColour::Red);
+        return;
     }
     if (command >= kCmdUtilityFirst && command <= kCmdUtilityExtra) {
         RunUtility(static_cast<int>(command));

@@ -4,6 +4,7 @@
 #include "analysis/document_scan.h"
 #include "build/build_run_w32.h"
 #include "editor/shell_links_w32.h"
+#include "shell/shell_commands_w32.h"
 #include "shell/shell_hooks_w32.h"
 
 // One line per subsystem: declare its installer and call it below.
@@ -21,5 +22,6 @@ void InstallSubsystems() {
     InstallProjects();
     InstallCms();
     InstallGrep();
+    InstallShellCommands();
     g_build_go_to_line = g_shell_hooks.go_to_line;
 }

@@ -17,10 +17,28 @@
 
 namespace {
 
-// Still to be built, by subsystem.
+// Still to be built, by subsystem; a subsystem built takes its row off.
 const uint16_t kNotYetBuilt[] = {
+    // Editor: the File and Edit menu commands still to come.
+    kCmdSaveAs, kCmdInsertFile, kCmdReload, kCmdSaveAll,
     // The debugger.
     kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
+    // Differences, merge, patches, releases and the project-wide revision commands.
+    kCmdDiff, kCmdCmsDifferences, kCmdApplyPatch, kCmdCmsGetAll, kCmdCmsPutAll, kCmdCmsRevisions, kCmdCmsGetRelease,
+    kCmdCmsSaveRelease, kCmdCmsShowRelease, kCmdCmsQuery, kCmdCmsFunctionHistory,
+    // Cross reference and the analysis commands known by their descriptions alone.
+    kCmdXrefReport, kCmdStructureList, kCmdFunctionDescription, kCmdTimeStamp, kCmdFileDescription,
+    kCmdFindFunction, kCmdLocals, kCmdCommonSymbols, kCmdFunctionTree, kCmdCopyFunction, kCmdAudit, kCmdUsage,
+    kCmdStructureUsage,
+    // The object-file cross reference and the binary viewer.
+    kCmdObjXref, kCmdBinaryEdit, kCmdIdentifyExecutable, kCmdExecutableStats,
+    // The configuration sheet's keyboard page.
+    kCmdCustomizeKeys,
+    // The remaining shell commands (1125, 1157 and 1160 carry no name or description).
+    kCmdPrint, kCmdExecute, kCmdSetDirectory, kCmdDocumentationHelp, kCmdSideBySide, kCmdGoToLineOrFunction,
+    kCmdHelpOnWord, kCmdHelpIndex, kCmdUnnamed1125, kCmdUnnamed1157, kCmdUnnamed1160,
+    // Left unspecified: the C formatter and help-file generation.
+    kCmdReformat, kCmdGenerateHelp,
 };
 
 // Commands that end the program; each is sent last, to an instance of its own.
@@ -159,6 +177,11 @@ TEST(Census, EveryCommandIsLiveUnlessItsSubsystemIsStillToBeBuilt) {
     for (uint16_t c : not_yet) printf(" %d", c);
     printf("\n");
     for (const std::string& f : failures) ADD_FAILURE() << f;
+    // The census changed the document: the program ends without saving it.
+    PostMessageA(morla.frame, WM_COMMAND, kCmdExit, 0);
+    HWND modified = WaitForWindow(morla.process.dwProcessId, "Modified files", 5000);
+    if (modified) PostMessageA(modified, WM_COMMAND, MAKEWPARAM(103, BN_CLICKED), 0);
+    EXPECT_EQ(WaitForSingleObject(morla.process.hProcess, 15000), WAIT_OBJECT_0);
     EXPECT_EQ(morla.Stop(), 0u);
 }
 

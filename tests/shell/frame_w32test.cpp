@@ -114,7 +114,7 @@ TEST(Frame, RefusedCommandsSayWhyOnTheStatusLine) {
     } cases[] = {
         {WM_KEYDOWN, VK_F12, "Show the list of all functions in the current file: no file is open"},
         {WM_COMMAND, 1257, "Cross reference object files: '.obj': no file is open"},
-        {WM_COMMAND, 1459, "Command 1459: the resource editor is not open"},
+        {WM_COMMAND, 1459, "Command 1459: no file is open"},
     };
     for (const auto& c : cases) {
         SendMessageA(output, 8040, 0, 0);
@@ -124,6 +124,13 @@ TEST(Frame, RefusedCommandsSayWhyOnTheStatusLine) {
     // F9 runs without a document: without a project it says so.
     PostMessageA(morla.frame, WM_KEYDOWN, VK_F9, 0);
     EXPECT_EQ(DismissBox(morla.process.dwProcessId, "Error"), "No project defined");
+    // With a document, the resource editor's commands need its window.
+    ASSERT_TRUE(WriteSharedArea(TempFile("morla_test_refused.c", "int a;\r\n")));
+    SendMessageA(morla.frame, WM_COMMAND, 3501, 0);
+    SendMessageA(output, 8040, 0, 0);
+    PostMessageA(morla.frame, WM_COMMAND, 1459, 0);
+    EXPECT_EQ(WaitForStatus(morla.frame, "Command 1459: the resource editor is not open"),
+              "Command 1459: the resource editor is not open");
     EXPECT_EQ(morla.Stop(), 0u);
 }
 
