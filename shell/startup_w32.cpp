@@ -201,6 +201,7 @@ int RunMorla(HINSTANCE instance, const char* command_line) {
         ReopenPreviousRun(g_config.current_project.empty() ? g_config.open_files : g_config.project.open_files, "");
         if (!g_config.current_file.empty()) OpenNamedFile(g_config.current_file.c_str(), false);
     }
+    FinishSubsystemStartup();
     if (g_app->options.debug_process) ReportNotAvailable(1268);  // the debugger is not built yet
     // A command line that names anything leaves the previous run's configuration alone.
     g_app->save_configuration = configured && g_app->command_line.empty() && g_app->options.reopen_project;

@@ -13,6 +13,7 @@ void InstallEditor();
 void InstallProjects();
 void InstallCms();
 void InstallGrep();
+void EnterReopenedProject();
 
 void InstallSubsystems() {
     InstallAnalysisHooks();
@@ -25,3 +26,5 @@ void InstallSubsystems() {
     InstallShellCommands();
     g_build_go_to_line = g_shell_hooks.go_to_line;
 }
+
+void FinishSubsystemStartup() { EnterReopenedProject(); }

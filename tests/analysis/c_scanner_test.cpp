@@ -50,6 +50,18 @@ struct Case {
     std::vector<std::string> names;
 };
 
+template <size_t N>
+void ExpectNames(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSource src(c.lines);
+        FunctionIndex index = ScanAs("x.c", src);
+        std::vector<std::string> names;
+        for (const FunctionRecord& f : index.functions) names.push_back(f.name);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST(CScanner, DefinitionShapes) {
     const Case cases[] = {
         {"declaration then definition", {"int main(void);", "int main(void) { return 0; }"}, {"main"}},
@@ -71,14 +83,7 @@ TEST(CScanner, DefinitionShapes) {
         {"unterminated string ends at line end", {"char *s = \"{;", "int v(void) { }"}, {"v"}},
         {"keyword is no name", {"while (x) {", "}"}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestSource src(c.lines);
-        FunctionIndex index = ScanAs("x.c", src);
-        std::vector<std::string> names;
-        for (const FunctionRecord& f : index.functions) names.push_back(f.name);
-        EXPECT_EQ(names, c.names);
-    }
+    ExpectNames(cases);
 }
 
 // Shapes of real sources that used to be taken for definitions, or missed.
@@ -101,14 +106,7 @@ TEST(CScanner, AttributesMacrosParenthesisedNamesAndConditionals) {
          {"f", "g"}},
         {"a macro call before a definition", {"DECLARE(x) static int y(void)", "{", "}"}, {"y"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestSource src(c.lines);
-        FunctionIndex index = ScanAs("x.c", src);
-        std::vector<std::string> names;
-        for (const FunctionRecord& f : index.functions) names.push_back(f.name);
-        EXPECT_EQ(names, c.names);
-    }
+    ExpectNames(cases);
     TestSource paren({"static size_t", "(length) (const char *s)", "{", "}"});
     FunctionIndex index = ScanAs("x.c", paren);
     ASSERT_EQ(index.functions.size(), 1u);

@@ -288,6 +288,10 @@ TEST(ProjectWindows, NewProjectThroughItsDialogs) {
     PostClick(files, IDOK);
     EXPECT_TRUE(WaitForFile(path + "\\rmc\\Makefile", 20000));
     Sleep(500);
+    std::string old_path = GetString(existing.Section(), "ProjectPath");
+    EXPECT_TRUE(CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, old_path.c_str(), -1, existing.dir.c_str(), -1) ==
+                CSTR_EQUAL)
+        << old_path << ": the old project keeps its own directory";
     EXPECT_EQ(GetString("Software\\rmc\\Morla\\fresh", "File1"), "MAIN.C");
     EXPECT_EQ(GetString("Software\\rmc\\Morla\\fresh", "MakeDir"), path + "\\rmc");
     char title[256] = "";

@@ -136,6 +136,11 @@ HWND EditorOf(HWND frame) {
 
 TEST(Census, EveryCommandIsLiveUnlessItsSubsystemIsStillToBeBuilt) {
     RegistryProject project("census", {"HELLO.C"});
+    // A Windows program: running it (Ctrl+F5) leaves no console behind waiting for a key.
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, project.Section().c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    PutString(key, "CompilerFlags", "72");
+    RegCloseKey(key);
     std::string source = project.File("HELLO.C");
     WriteText(source, "#include <stdio.h>\nint helper(int a) { return a + 1; }\nint main(void)\n{\n"
                       "    return helper(1);\n}\n");
