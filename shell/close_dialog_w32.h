@@ -4,3 +4,6 @@
 // the user cancels or a save fails. When `closing`, "Don't save" also drops the
 // modifications, as their windows close; otherwise the documents stay modified.
 bool AskToSaveModifiedDocuments(bool closing = true);
+
+// Saves every modified document; false when a save failed (reported).
+bool SaveModifiedDocuments();

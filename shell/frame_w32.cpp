@@ -190,9 +190,9 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
             return;
         case kCmdMake:
             if (g_app->debugging) return;
-            // "Save files automatically before a build": save all first, unless a build
-            // runs, when Make only asks it to stop.
-            if ((g_config.editor_flags & kSaveBeforeBuild) && !BuildRunning()) DispatchCommand(frame, kCmdSaveAll, 0);
+            // "Save files automatically before a build": all are saved first, unless a
+            // build runs, when Make only asks it to stop.
+            if ((g_config.editor_flags & kSaveBeforeBuild) && !BuildRunning() && !SaveModifiedDocuments()) return;
             StartBuild();
             return;
         case kCmdDefinition:
