@@ -42,10 +42,11 @@ bool IsTypeLine(const LineView& l) {
     return true;
 }
 
-// The list is preceded by a parenthesised group ending before column *c: either a
-// macro that forms the name, "MY (close) (bfd *abfd)", whose name stands before the
-// group, or a function returning a function pointer, "void (*get (void)) (void)",
-// whose name follows the '*'. Sets *c after the name and *type_end where the return
+// The list is preceded by a parenthesised group ending before column *c: a macro that
+// forms the name, "MY (close) (bfd *abfd)", whose name stands before the group; a
+// function returning a function pointer, "void (*get (void)) (void)", whose name
+// follows the '*'; or a name kept from macro expansion, "(name) (args)" at the start
+// of a line. Sets *c after the name and *type_end where the return
 // type ends; false when there is no name.
 bool NameBeforeGroup(const LineView& l, int32_t* c, int32_t* type_end) {
     int32_t open = *c - 1, depth = 0;
@@ -63,8 +64,20 @@ bool NameBeforeGroup(const LineView& l, int32_t* c, int32_t* type_end) {
         return i > open + 1 && IsIdentifierChar(l.text[i - 1]);
     }
     while (open > 0 && IsBlank(l.text[open - 1])) --open;
+    if (open == 0) {
+        // "(name) (args)" at the start of a line, its type on the line above: the
+        // parentheses keep a macro of the same name from expanding.
+        int32_t name_start = i;
+        while (i < *c && IsIdentifierChar(l.text[i])) ++i;
+        int32_t name_end = i;
+        while (i < *c && IsBlank(l.text[i])) ++i;
+        if (name_end == name_start || l.text[i] != ')') return false;
+        *c = name_end;
+        *type_end = 0;
+        return true;
+    }
     *c = open;
-    return open > 0 && IsIdentifierChar(l.text[open - 1]);
+    return IsIdentifierChar(l.text[open - 1]);
 }
 
 // Records the function whose parameter list opens at `paren`; false when what stands
@@ -117,10 +130,30 @@ int NextSignificant(CharReader* r) {
     }
 }
 
-// Characters allowed between ')' and '{' of an old-style definition.
+// Characters allowed between ')' and '{' of an old-style definition; the declarations
+// may hold parentheses, as in "void (*init)(void);".
 inline bool IsOldStyleChar(int c) {
     return IsIdentifierChar(static_cast<unsigned char>(c)) || IsBlank(c) || c == ';' || c == ',' || c == '*' ||
-           c == '[' || c == ']';
+           c == '[' || c == ']' || c == '(' || c == ')';
+}
+
+// How far old-style parameter declarations are read before the text is taken for
+// something else; keeps rejected attempts from rereading a long stretch.
+constexpr int kOldStyleMaxChars = 4000;
+
+// An old-style parameter list holds names separated by commas, nothing else.
+bool IsNameList(SourceLines text, Position open, Position close) {
+    bool any = false;
+    for (int32_t line = open.line; line <= close.line; ++line) {
+        const LineView& l = text.lines[line];
+        int32_t from = line == open.line ? open.column + 1 : 0, to = line == close.line ? close.column : l.length;
+        for (int32_t c = from; c < to; ++c) {
+            unsigned char ch = static_cast<unsigned char>(l.text[c]);
+            if (IsIdentifierChar(ch)) any = true;
+            else if (!IsBlank(ch) && ch != ',') return false;
+        }
+    }
+    return any;
 }
 
 // A directive between a parameter list and its body: the first branch of a
@@ -136,42 +169,57 @@ void FollowDirectiveInHead(PreprocessorNesting* n, CharReader* r) {
     FollowDirective(n, r, &braces, &parens);
 }
 
-// After the ')' that closes a list at depth 0: true when a body follows (its '{' read).
-bool BodyFollows(CharReader* r, PreprocessorNesting* n) {
+// Reads old-style parameter declarations up to the '{' of the body: true when they end
+// with ';' and the '{' follows.
+bool OldStyleDeclarationsFollow(CharReader* r, PreprocessorNesting* n) {
+    int last = 0;
+    for (int read = 0; read < kOldStyleMaxChars; ++read) {
+        int ch = NextChar(r);
+        if (ch == '{') return last == ';';
+        if (ch == '/' && SkipComment(r)) continue;
+        if (ch < 0 || (ch != '#' && !IsOldStyleChar(ch))) return false;
+        if (ch == '#') FollowDirectiveInHead(n, r);
+        else if (!IsBlank(ch)) last = ch;
+    }
+    return false;
+}
+
+// After the ')' that closes the list opened at `open` at depth 0: true when a body
+// follows (its '{' read). Otherwise the reader and the nesting are where they were.
+bool BodyFollows(CharReader* r, PreprocessorNesting* n, SourceLines text, Position open, Position close) {
+    CharReader at_close = *r;
+    PreprocessorNesting nesting_at_close = *n;
     int ch = NextSignificant(r);
     while (ch == '#' && r->line < r->src.count) {
         FollowDirectiveInHead(n, r);
         ch = NextSignificant(r);
     }
     if (ch == '{') return true;
-    if (ch < 0 || !IsIdentifierChar(static_cast<unsigned char>(ch))) {
-        if (ch >= 0) BackChar(r);
-        return false;
+    if (ch >= 0 && IsIdentifierChar(static_cast<unsigned char>(ch)) && IsNameList(text, open, close)) {
+        BackChar(r);
+        if (OldStyleDeclarationsFollow(r, n)) return true;
     }
-    for (;;) {
-        ch = NextChar(r);
-        if (ch == '{') return true;
-        if (ch == '/' && SkipComment(r)) continue;
-        if (ch < 0) return false;
-        if (ch == '#') {
-            FollowDirectiveInHead(n, r);
-            continue;
-        }
-        if (!IsOldStyleChar(ch)) {
-            BackChar(r);
-            return false;
-        }
-    }
+    *r = at_close;
+    *n = nesting_at_close;
+    return false;
 }
 
-// "__declspec(" at the reader (just after the first '_'): skips to its closing ')'.
-void SkipDeclspec(CharReader* r) {
+// "__declspec(" or "__attribute__((" at the reader (just after the first '_'): skips
+// to the closing ')', so that neither is taken for a parameter list.
+void SkipDeclspecOrAttribute(CharReader* r) {
     const LineView& l = CurrentLine(*r);
-    static const char kWord[] = "_declspec";
-    const int32_t n = sizeof kWord - 1;
     int32_t c = r->column;
     if (c > 1 && IsIdentifierChar(l.text[c - 2])) return;
-    if (l.length - c < n || std::memcmp(l.text + c, kWord, n) != 0) return;
+    int32_t n = 0;
+    for (const char* word : {"_declspec", "_attribute__", "_attribute"}) {
+        int32_t length = static_cast<int32_t>(std::strlen(word));
+        if (l.length - c >= length && std::memcmp(l.text + c, word, length) == 0 &&
+            (c + length >= l.length || !IsIdentifierChar(l.text[c + length]))) {
+            n = length;
+            break;
+        }
+    }
+    if (n == 0) return;
     c += n;
     while (c < l.length && IsBlank(l.text[c])) ++c;
     if (c >= l.length || l.text[c] != '(') return;
@@ -211,7 +259,7 @@ bool ScanCFunctions(const Language&, SourceLines text, const char*, std::vector<
             case '"': SkipString(&r); break;
             case '\'': SkipCharLiteral(&r); break;
             case '#': FollowDirective(&nesting, &r, &braces, &parens); break;
-            case '_': SkipDeclspec(&r); break;
+            case '_': SkipDeclspecOrAttribute(&r); break;
             case '(':
                 if (++parens == 1) paren = Position{r.line, c};
                 break;
@@ -220,9 +268,15 @@ bool ScanCFunctions(const Language&, SourceLines text, const char*, std::vector<
                 if (--parens == 0 && paren.line >= 0) {
                     Position p = paren;
                     paren.line = -1;
-                    if (BodyFollows(&r, &nesting)) {
+                    if (BodyFollows(&r, &nesting, text, p, Position{r.line, c})) {
                         braces = 1;
-                        if (RecordFunction(text, p, r.line + 1, out)) open_function = true;
+                        if (RecordFunction(text, p, r.line + 1, out)) {
+                            // Alternative heads of one function in the branches of a
+                            // conditional open one body: the function is listed once.
+                            size_t n = out->size();
+                            if (open_function && n >= 2 && (*out)[n - 2].name == (*out)[n - 1].name) out->pop_back();
+                            open_function = true;
+                        }
                     }
                 }
                 break;

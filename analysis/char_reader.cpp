@@ -87,9 +87,24 @@ bool SkipCharLiteral(CharReader* r) {
 }
 
 void SkipPreprocessorLine(CharReader* r) {
+    bool in_comment = false;  // a block comment may run on over lines of the directive
     while (!AtEnd(*r)) {
         const LineView& l = CurrentLine(*r);
-        if (l.length == 0 || l.text[l.length - 1] != '\\' || r->line + 1 >= r->src.count) {
+        for (int32_t c = r->column; c < l.length; ++c) {
+            char ch = l.text[c], next = c + 1 < l.length ? l.text[c + 1] : 0;
+            if (in_comment) {
+                if (ch == '*' && next == '/') in_comment = false, ++c;
+            } else if (ch == '/' && next == '*') {
+                in_comment = true, ++c;
+            } else if (ch == '/' && next == '/') {
+                break;
+            } else if (ch == '"' || ch == '\'') {  // a quote within its line
+                for (++c; c < l.length && l.text[c] != ch; ++c)
+                    if (l.text[c] == '\\') ++c;
+            }
+        }
+        bool continued = in_comment || (l.length > 0 && l.text[l.length - 1] == '\\');
+        if (!continued || r->line + 1 >= r->src.count) {
             r->column = l.length;
             return;
         }

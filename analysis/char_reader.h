@@ -71,7 +71,7 @@ bool SkipString(CharReader* r);
 bool SkipCharLiteral(CharReader* r);
 
 // After a '#': skips the rest of the line and every following line while the line
-// ends in a backslash.
+// ends in a backslash or inside a block comment.
 void SkipPreprocessorLine(CharReader* r);
 
 // Moves to the end of the current line (the next NextChar changes line).

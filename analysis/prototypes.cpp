@@ -113,10 +113,10 @@ int WritePrototypes(SourceLines text, const std::vector<FunctionRecord>& functio
     guard = guard.substr(0, guard.find('.'));
     for (char& c : guard) c = static_cast<char>(UpperAscii(c));
 
-    std::string out = FormatText("/* Prototypes for %s. Generated  %s */\n", path.c_str(), generated_at);
+    std::string out = FormatString("/* Prototypes for %s. Generated  %s */\n", path.c_str(), generated_at);
     out += "\n";
-    out += FormatText("#ifndef _T%s_H_ID_\n", guard.c_str());
-    out += FormatText("#define _T%s_H_ID_\n", guard.c_str());
+    out += FormatString("#ifndef _T%s_H_ID_\n", guard.c_str());
+    out += FormatString("#define _T%s_H_ID_\n", guard.c_str());
     int examined = 0;
     for (const FunctionRecord& f : functions) {
         ++examined;

@@ -102,7 +102,7 @@ std::string& StringSymbolPrefix() {
     return prefix;
 }
 
-std::string StringSymbol(int32_t number) { return FormatText("%s%05d", StringSymbolPrefix().c_str(), number); }
+std::string StringSymbol(int32_t number) { return FormatString("%s%05d", StringSymbolPrefix().c_str(), number); }
 
 void RenumberStrings(std::vector<StringEntry>* list, int32_t first) {
     for (StringEntry& e : *list) {
@@ -187,20 +187,20 @@ bool WriteStringResource(const std::string& file_name, std::vector<StringEntry> 
         highest = HighestNumber(rc, ResourceNumber);
         if (h_ours) highest = std::max(highest, HighestNumber(header, DefineNumber));
     } else {
-        out = FormatText("%s\nSTRINGTABLE\nBEGIN\n", kStringTableMarker);
+        out = FormatString("%s\nSTRINGTABLE\nBEGIN\n", kStringTableMarker);
     }
     RenumberStrings(&list, highest + 1);
-    out += FormatText("/* %s */\n", document_path);
+    out += FormatString("/* %s */\n", document_path);
     for (const StringEntry& e : list)
-        out += FormatText("\t%s,\"%s\"\n", with_names ? e.name.c_str() : std::to_string(e.number).c_str(),
+        out += FormatString("\t%s,\"%s\"\n", with_names ? e.name.c_str() : std::to_string(e.number).c_str(),
                           e.text.c_str());
     out += "END\n";
     if (!WriteGeneratedFile(rc_name, out)) return false;
     if (!with_names) return true;
 
     std::string h = h_ours ? header + "\n\n" : std::string(kStringTableMarker);
-    h += FormatText("/* %s */\n", document_path);
-    for (const StringEntry& e : list) h += FormatText("#define\t%s\t%d\n", e.name.c_str(), e.number);
+    h += FormatString("/* %s */\n", document_path);
+    for (const StringEntry& e : list) h += FormatString("#define\t%s\t%d\n", e.name.c_str(), e.number);
     return WriteGeneratedFile(h_name, h);
 }
 
@@ -217,16 +217,16 @@ bool WriteStringArray(const std::string& file_name, std::vector<StringEntry> lis
             return false;
         }
         first = HighestNumber(existing, ArrayNumber) + 1;
-        out += FormatText("\t,\n/* strings from %s */\n", document_path);
+        out += FormatString("\t,\n/* strings from %s */\n", document_path);
     } else {
         if (state == ReadResult::Read && !Ask(FormatText(MessageText(kMsgDestroyFile), file_name.c_str())))
             return false;
         out = kStringTableMarker;
-        out += FormatText("unsigned char *%s[]={\n/* strings from %s */\n", array_name, document_path);
+        out += FormatString("unsigned char *%s[]={\n/* strings from %s */\n", array_name, document_path);
     }
     RenumberStrings(&list, first);
     for (size_t i = 0; i < list.size(); ++i)
-        out += FormatText("\t\"%s\"%c\t/* %d */\n", list[i].text.c_str(), i + 1 < list.size() ? ',' : ' ',
+        out += FormatString("\t\"%s\"%c\t/* %d */\n", list[i].text.c_str(), i + 1 < list.size() ? ',' : ' ',
                           list[i].number);
     out += "};\n";
     return WriteGeneratedFile(file_name, out);

@@ -28,12 +28,13 @@ std::vector<std::string> MessageLines(const std::string& bytes, bool& too_big) {
     return lines;
 }
 
-std::vector<std::string> ResultLines(const std::vector<std::string>& messages, const BuildOutcome& o) {
+std::vector<std::string> ResultLines(const std::vector<std::string>& shown, bool had_messages, const BuildOutcome& o) {
     double seconds = o.build_time / 1000.0;
-    if (messages.empty() && o.exit_code == 0)
-        return {FormatText("%s built sucessfully. (%3.1f sec).", PathLastPart(o.exe).c_str(), seconds)};
-    std::vector<std::string> lines = messages;
-    lines.push_back(FormatText("Compilation + link time:%3.1f sec, Return code: %d", seconds, o.exit_code));
+    std::vector<std::string> lines = shown;
+    if (!had_messages && o.exit_code == 0)
+        lines.push_back(FormatString("%s built sucessfully. (%3.1f sec).", PathLastPart(o.exe).c_str(), seconds));
+    else
+        lines.push_back(FormatString("Compilation + link time:%3.1f sec, Return code: %d", seconds, o.exit_code));
     return lines;
 }
 

@@ -17,10 +17,12 @@ struct BuildOutcome {
 // `too_big` and stops when the limits are passed; the lines read so far are kept.
 std::vector<std::string> MessageLines(const std::string& bytes, bool& too_big);
 
-// The lines shown for a finished build: "%s built sucessfully. (%3.1f sec)." alone when
-// make succeeded without messages; otherwise the messages, then "Compilation + link
-// time:%3.1f sec, Return code: %d". A failed make is never reported as a success.
-std::vector<std::string> ResultLines(const std::vector<std::string>& messages, const BuildOutcome& outcome);
+// The lines shown for a finished build: what make wrote (`shown`: its messages, or the
+// whole transcript of commands and messages), then "%s built sucessfully. (%3.1f sec)."
+// when make succeeded without messages, otherwise "Compilation + link time:%3.1f sec,
+// Return code: %d". A failed make is never reported as a success.
+std::vector<std::string> ResultLines(const std::vector<std::string>& shown, bool had_messages,
+                                     const BuildOutcome& outcome);
 
 // Splits a line for a list of limited width: `fits` says whether a text fits. Continuation
 // lines start with " + ".

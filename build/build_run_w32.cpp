@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "build/build_results.h"
 #include "build/build_state.h"
+#include "build/build_transcript.h"
 #include "build/diagnostic.h"
 #include "build/makefile_host_w32.h"
 #include "project/project_session_w32.h"
@@ -11,8 +14,11 @@
 #include "project/current_project.h"
 #include "project/file_system.h"
 #include "shell/app_state_w32.h"
+#include "shell/close_dialog_w32.h"
+#include "shell/command_ids.h"
 #include "shell/format_buffer.h"
 #include "shell/message_sink_w32.h"
+#include "shell/output_model.h"
 #include "shell/output_window_w32.h"
 #include "shell/report.h"
 #include "shell/settings_w32.h"
@@ -22,10 +28,14 @@ void (*g_build_go_to_line)(int line) = nullptr;
 
 namespace {
 
-enum : UINT { kMsgBuildDone = WM_APP + 61 };
+enum : UINT {
+    kMsgBuildDone = WM_APP + 61,  // lParam: the finished BuildJob
+    kMsgBuildLine = WM_APP + 62,  // lParam: a std::string make just wrote
+};
 
 // What the worker works on: a copy taken before it starts, so the project may not change
-// under it; and what it sends back.
+// under it; and what it sends back. The worker formats its texts in strings of its own,
+// never in the user-interface thread's formatting buffer.
 struct BuildJob {
     std::string project, command, make_dir, error_file, fallback_error_file;
     // Filled by the worker.
@@ -34,15 +44,30 @@ struct BuildJob {
     DWORD build_time = 0;
     std::string used_error_file;
     std::vector<std::string> errors;
+    BuildTranscript transcript;
 };
 
 HWND g_sink = nullptr;
 HANDLE g_build_thread = nullptr;  // while a build runs
 std::vector<std::string> g_result_lines;
+// The last build's lines, shown again by Show results.
+struct LastTranscript {
+    std::string project;
+    std::vector<std::string> lines;
+    bool had_messages = false;
+} g_transcript;
 
 void SetMakeMenuText(const char* text) {
     if (g_app && g_app->main_menu)
-        ModifyMenuA(g_app->main_menu, 1156, MF_BYCOMMAND | MF_STRING, 1156, text);
+        ModifyMenuA(g_app->main_menu, kCmdMake, MF_BYCOMMAND | MF_STRING, kCmdMake, text);
+}
+
+// The state every build returns to, whether or not its results reach the window.
+void ReturnToIdle() {
+    SetMakeMenuText("&Make\tF9");
+    EndBuildRun();
+    ClearBuildStop();
+    if (g_app) g_app->build_running = false;
 }
 
 std::string MessageFilePath(const Project& p) {
@@ -51,95 +76,130 @@ std::string MessageFilePath(const Project& p) {
 }
 
 HANDLE CreateMessageFile(const std::string& path) {
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};  // default security, inheritable
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// One of make's outputs: the pipe's end make writes to (inherited) and the one read here.
+struct OutputPipe {
+    HANDLE read = nullptr, write = nullptr;
+    bool Open() {
+        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+        if (!CreatePipe(&read, &write, &sa, 0)) return false;
+        SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+        return true;
+    }
+    void CloseWrite() {
+        if (write) CloseHandle(write);
+        write = nullptr;
+    }
+    ~OutputPipe() {
+        CloseWrite();
+        if (read) CloseHandle(read);
+    }
+};
+
+// Reads what a pipe holds now, without waiting: into the transcript, each new line
+// posted to the window, and the error stream's bytes into the message file too.
+void DrainPipe(BuildJob* job, OutputPipe& pipe, OutputStream stream, HANDLE messages) {
+    char buffer[4096];
+    DWORD available = 0, n = 0;
+    while (PeekNamedPipe(pipe.read, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+           ReadFile(pipe.read, buffer, sizeof buffer < available ? sizeof buffer : available, &n, nullptr) && n > 0) {
+        if (stream == OutputStream::Error) {
+            DWORD written = 0;
+            WriteFile(messages, buffer, n, &written, nullptr);
+        }
+        size_t before = job->transcript.lines.size();
+        size_t added = TakeBuildOutput(&job->transcript, stream, buffer, n);
+        for (size_t i = before; i < before + added; ++i) {
+            auto* line = new std::string(job->transcript.lines[i]);
+            if (!PostMessageA(g_sink, kMsgBuildLine, 0, reinterpret_cast<LPARAM>(line))) delete line;
+        }
+    }
+}
+
+// Runs make with its outputs in pipes, in a job object so that a stop ends the compiler
+// make started as well as make itself.
+void RunMake(BuildJob* job, HANDLE messages) {
+    OutputPipe out, err;
+    HANDLE tree = CreateJobObjectA(nullptr, nullptr);
+    if (!out.Open() || !err.Open() || !tree) {
+        job->errors.push_back(FormatString("%s failed. Error code %d", "CreatePipe", static_cast<int>(GetLastError())));
+        if (tree) CloseHandle(tree);
+        return;
+    }
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    si.wShowWindow = SW_HIDE;
+    si.hStdOutput = out.write;
+    si.hStdError = err.write;
+    PROCESS_INFORMATION pi{};
+    std::vector<char> line(job->command.begin(), job->command.end());
+    line.push_back('\0');
+    DWORD start = GetTickCount();
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
+                        CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr,
+                        job->make_dir.c_str(), &si, &pi)) {
+        job->errors.push_back(FormatString("Impossible to execute '%s'", job->command.c_str()));
+        CloseHandle(tree);
+        return;
+    }
+    AssignProcessToJobObject(tree, pi.hProcess);
+    ResumeThread(pi.hThread);
+    out.CloseWrite();  // make and its children hold the only writing ends now
+    err.CloseWrite();
+    job->started = true;
+    bool stopped = false;
+    while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT) {
+        DrainPipe(job, out, OutputStream::Standard, messages);
+        DrainPipe(job, err, OutputStream::Error, messages);
+        if (BuildStopRequested() && !stopped) {
+            TerminateJobObject(tree, 1);
+            stopped = true;
+        }
+    }
+    job->build_time = GetTickCount() - start;
+    DrainPipe(job, out, OutputStream::Standard, messages);
+    DrainPipe(job, err, OutputStream::Error, messages);
+    FinishBuildOutput(&job->transcript);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    job->exit_code = static_cast<int>(code);
+    TerminateJobObject(tree, 1);  // nothing make started outlives it
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    CloseHandle(tree);
 }
 
 DWORD WINAPI BuildThread(void* parameter) {
     auto* job = static_cast<BuildJob*>(parameter);
     DeleteFileA(job->error_file.c_str());
     if (!FsIsDirectory(job->make_dir)) {
-        job->errors.push_back(FormatText("The make directory %s\ndoes not exist.\nImpossible to run make\n",
-                                         job->make_dir.c_str()));
+        job->errors.push_back(FormatString("The make directory %s\ndoes not exist.\nImpossible to run make\n",
+                                           job->make_dir.c_str()));
     } else {
         job->used_error_file = job->error_file;
         HANDLE messages = CreateMessageFile(job->error_file);
         if (messages == INVALID_HANDLE_VALUE) {
-            job->errors.push_back(LowerText(FormatText("Unable to open messages file %s for writing\nDefaulting to %s",
-                                                       job->error_file.c_str(), job->fallback_error_file.c_str())));
+            job->errors.push_back(LowerText(FormatString("Unable to open messages file %s for writing\nDefaulting to %s",
+                                                         job->error_file.c_str(), job->fallback_error_file.c_str())));
             job->used_error_file = job->fallback_error_file;
             messages = CreateMessageFile(job->fallback_error_file);
         }
         if (messages == INVALID_HANDLE_VALUE) {
             job->errors.push_back("Impossible to open that too...\nThe environment is screwed up. I quit");
         } else {
-            STARTUPINFOA si{};
-            si.cb = sizeof si;
-            si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-            si.wShowWindow = SW_HIDE;
-            si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-            si.hStdError = messages;
-            PROCESS_INFORMATION pi{};
-            std::vector<char> line(job->command.begin(), job->command.end());
-            line.push_back('\0');
-            DWORD start = GetTickCount();
-            if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
-                               CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, job->make_dir.c_str(), &si,
-                               &pi)) {
-                job->started = true;
-                while (WaitForSingleObject(pi.hProcess, 200) == WAIT_TIMEOUT)
-                    if (BuildStopRequested()) TerminateProcess(pi.hProcess, 1);
-                job->build_time = GetTickCount() - start;
-                DWORD code = 1;
-                GetExitCodeProcess(pi.hProcess, &code);
-                job->exit_code = static_cast<int>(code);
-                CloseHandle(pi.hThread);
-                CloseHandle(pi.hProcess);
-            } else {
-                job->errors.push_back(FormatText("Impossible to execute '%s'", job->command.c_str()));
-            }
+            RunMake(job, messages);
             CloseHandle(messages);
         }
     }
+    // When the results cannot reach the window, the build still ends here.
     if (!PostMessageA(g_sink, kMsgBuildDone, 0, reinterpret_cast<LPARAM>(job))) {
         delete job;
-        EndBuildRun();
+        ReturnToIdle();
     }
     return 0;
-}
-
-// On the user-interface thread: the worker's results go into the project, then the state
-// returns to idle and the results are shown.
-void FinishBuild(BuildJob* job) {
-    Project* p = CurrentProject();
-    if (p && p->name == job->project) {
-        p->exit_code = job->exit_code;
-        p->build_time = job->build_time;
-        if (!job->used_error_file.empty() && job->used_error_file != job->error_file) p->error_file = job->used_error_file;
-    }
-    SetMakeMenuText("&Make\tF9");
-    if (g_build_thread) CloseHandle(g_build_thread);
-    g_build_thread = nullptr;
-    EndBuildRun();
-    ClearBuildStop();
-    if (g_app) g_app->build_running = false;
-    for (const std::string& e : job->errors) ShowError(e.c_str());
-    bool started = job->started;
-    delete job;
-    if (started) ShowBuildResults();
-}
-
-LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == kMsgBuildDone) {
-        FinishBuild(reinterpret_cast<BuildJob*>(lparam));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-}
-
-bool EnsureSink() {
-    if (!g_sink) g_sink = CreateMessageSink("MorlaBuildSink", SinkProc);
-    return g_sink != nullptr;
 }
 
 void OnOutputLine(HWND list) {
@@ -181,7 +241,8 @@ HWND OutputList() {
 void ShowLines(const std::vector<std::string>& lines) {
     g_result_lines.clear();
     HWND list = OutputList();
-    for (const std::string& line : lines) {
+    for (const std::string& shown : lines) {
+        std::string line = DisplayableLine(shown);
         std::vector<std::string> parts = list ? WrapLine(line, MeasureFits, list) : std::vector<std::string>{line};
         for (const std::string& part : parts) {
             g_result_lines.push_back(part);
@@ -194,12 +255,62 @@ void ShowLines(const std::vector<std::string>& lines) {
 // The build page's button shows the last results again.
 void FillBuildPage(HWND) {
     for (const std::string& line : g_result_lines) OutputAddLine(line.c_str());
-    if (g_app && g_app->output) SendMessageA(g_app->output, kOutSetCallback, 1156, reinterpret_cast<LPARAM>(&OnOutputLine));
+    if (g_app && g_app->output) SendMessageA(g_app->output, kOutSetCallback, kCmdMake, reinterpret_cast<LPARAM>(&OnOutputLine));
+}
+
+// Results replace what the list showed, on the build page, whose lines a click opens.
+void PresentResults(const std::vector<std::string>& lines) {
+    if (g_app && g_app->output) {
+        SendMessageA(g_app->output, kOutClearExpand, 0, 0);
+        SendMessageA(g_app->output, kOutSetCallback, kCmdMake, reinterpret_cast<LPARAM>(&OnOutputLine));
+    }
+    ShowLines(lines);
+}
+
+
+// On the user-interface thread: the worker's results go into the project, then the state
+// returns to idle and the results are shown.
+void FinishBuild(BuildJob* job) {
+    Project* p = CurrentProject();
+    bool ours = p && p->name == job->project;
+    if (ours) {
+        p->exit_code = job->exit_code;
+        p->build_time = job->build_time;
+        if (!job->used_error_file.empty() && job->used_error_file != job->error_file) p->error_file = job->used_error_file;
+    }
+    if (g_build_thread) CloseHandle(g_build_thread);
+    g_build_thread = nullptr;
+    ReturnToIdle();
+    for (const std::string& e : job->errors) ShowError(e.c_str());
+    if (job->started && ours) {
+        g_transcript = {job->project, job->transcript.lines, job->transcript.any_error_output};
+        PresentResults(ResultLines(g_transcript.lines, g_transcript.had_messages,
+                                   BuildOutcome{p->exe, p->build_time, p->exit_code}));
+    }
+    delete job;
+}
+
+LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kMsgBuildDone) {
+        FinishBuild(reinterpret_cast<BuildJob*>(lparam));
+        return 0;
+    }
+    if (message == kMsgBuildLine) {
+        std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(lparam));
+        OutputAddLine(line->c_str());
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+bool EnsureSink() {
+    if (!g_sink || !IsWindow(g_sink)) g_sink = CreateMessageSink("MorlaBuildSink", SinkProc);
+    return g_sink != nullptr;
 }
 
 }  // namespace
 
-void InstallBuildPage() { SetOutputPageFill(1156, FillBuildPage); }
+void InstallBuildPage() { SetOutputPageFill(kCmdMake, FillBuildPage); }
 
 const std::vector<std::string>& BuildResultLines() { return g_result_lines; }
 
@@ -224,18 +335,20 @@ void ShowBuildResults() {
         return;
     }
     if (p->error_file.empty()) DefaultErrorFile(*p);
-    if (g_app && g_app->output) {
-        SendMessageA(g_app->output, kOutClearExpand, 0, 0);
-        SendMessageA(g_app->output, kOutSetCallback, 1156, reinterpret_cast<LPARAM>(&OnOutputLine));
+    BuildOutcome outcome{p->exe, p->build_time, p->exit_code};
+    // A build of this run shows the commands with their messages; else the message file.
+    if (g_transcript.project == p->name) {
+        PresentResults(ResultLines(g_transcript.lines, g_transcript.had_messages, outcome));
+        return;
     }
     std::string path = MessageFilePath(*p), bytes;
     if (!FsReadFile(path, bytes)) {
-        ShowLines({FormatText("Diagnostics file %s doesn't exist", path.c_str())});
+        PresentResults({FormatText("Diagnostics file %s doesn't exist", path.c_str())});
         return;
     }
     bool too_big = false;
     std::vector<std::string> messages = MessageLines(bytes, too_big);
-    ShowLines(ResultLines(messages, BuildOutcome{p->exe, p->build_time, p->exit_code}));
+    PresentResults(ResultLines(messages, !messages.empty(), outcome));
     if (too_big) ShowError(FormatText("Message file %s too big", path.c_str()));
 }
 
@@ -253,6 +366,10 @@ bool StartBuild() {
         RequestBuildStop();
         return false;
     }
+    // make builds what is on disk: the user saves the modified files first, or decides not to.
+    if (!AskToSaveModifiedDocuments(false)) return false;
+    p = CurrentProject();
+    if (!p) return false;
     ProjectEnvironment env = CurrentEnvironment();
     if (!p->has_make && !DefaultMakeDefinition(*p, env)) return false;
     std::string saved_dir = FsWorkingDirectory();
@@ -295,15 +412,13 @@ bool StartBuildThread() {
     job->make_dir = p->make.make_dir;
     job->error_file = MessageFilePath(*p);
     job->fallback_error_file = PathJoin(p->make.make_dir, "errout.err");
-    if (g_app && g_app->output) SendMessageA(g_app->output, kOutClearExpand, 0, 0);
+    PresentResults({});  // make's lines arrive while it runs
     SetMakeMenuText("Stop build");
     HANDLE thread = CreateThread(nullptr, 0, BuildThread, job, 0, nullptr);
     if (!thread) {
         ReportSystemFailure("CreateThread", static_cast<int>(GetLastError()));
         delete job;
-        SetMakeMenuText("&Make\tF9");
-        EndBuildRun();
-        if (g_app) g_app->build_running = false;
+        ReturnToIdle();
         return false;
     }
     g_build_thread = thread;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "build/build_state.h"
+#include "build/make_quoting.h"
 #include "editor/safe_file.h"
 #include "project/file_processors.h"
 #include "project/file_system.h"
@@ -48,12 +49,7 @@ std::string WithExtension(const std::string& name, const char* ext) {
     return (dot == std::string::npos ? name : name.substr(0, dot)) + ext;
 }
 
-std::string DependencyVariable(const std::string& file) {
-    std::string v = UpperText(PathLastPart(file));
-    for (char& c : v)
-        if (c == '.') c = '_';
-    return v;
-}
+std::string DependencyVariable(const std::string& file) { return MakeVariableName(UpperText(PathLastPart(file))); }
 
 bool HasBackslash(const std::string& s) { return s.find('\\') != std::string::npos; }
 
@@ -72,9 +68,8 @@ struct Generation {
     // copies its result as continuation lines.
     void ScanDependencies(const std::string& file) {
         std::string source = HasBackslash(file) ? file : PathJoin(p.sources_dir, file);
-        std::string command = FormatText("%s\\bin\\rmc.exe -M -Fo%s ", root.c_str(), kDependencyTempFile);
-        // A path with blanks is quoted, so that the driver sees one name.
-        command += IncludeOptions(p) + " " + (source.find(' ') == std::string::npos ? source : "\"" + source + "\"");
+        std::string command = CommandLineArgument(PathJoin(root, "bin\\rmc.exe")) + " -M -Fo" + kDependencyTempFile + " ";
+        command += IncludeOptions(p, CommandLineArgument) + " " + CommandLineArgument(source);
         if (!(host.file_exists ? host.file_exists(source) : FsIsFile(source))) return;
         FsDeleteFile(kDependencyTempFile);  // a result left from an earlier scan must not be copied
         int code = host.run_and_wait(command);
@@ -90,7 +85,7 @@ struct Generation {
             while (std::getline(in, line)) {
                 while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
                 if (line.size() > 400) line.resize(400);
-                Add("\t" + line + "\\\n");
+                Add("\t" + MakeListName(line) + "\\\n");
             }
         }
         FsDeleteFile(kDependencyTempFile);
@@ -103,15 +98,15 @@ struct Generation {
 
 }  // namespace
 
-std::string IncludeOptions(const Project& p) {
+std::string IncludeOptions(const Project& p, std::string (*quote)(const std::string&)) {
     std::string out;
-    ForEachInclude(p.includes, [&](const std::string& dir) { out += "-I" + dir + " "; });
+    ForEachInclude(p.includes, [&](const std::string& dir) { out += quote("-I" + dir) + " "; });
     return out;
 }
 
 std::string CompilerOptions(const Project& p) {
-    std::string out = IncludeOptions(p);
-    ForEachDefine(p.defines, [&](const std::string& d) { out += "-D" + d + " "; });
+    std::string out = IncludeOptions(p, CommandLineArgument);
+    ForEachDefine(p.defines, [&](const std::string& d) { out += CommandLineArgument("-D" + d) + " "; });
     uint32_t f = p.compiler_flags;
     if (f & kOptimize) out += " -O ";
     if (f & kBrowseInfo) out += " -x ";
@@ -150,8 +145,8 @@ std::string LinkOptions(const Project& p, bool has_resources) {
         out += " -subsystem windows";
     }
     if ((p.compiler_flags & kMapFile) && p.exe.find('.') != std::string::npos)
-        out += " -map " + p.exe.substr(0, p.exe.rfind('.')) + ".map";
-    if (!p.linker_args.empty()) out += " " + p.linker_args;
+        out += " -map " + MakeCommandArgument(p.exe.substr(0, p.exe.rfind('.')) + ".map");
+    if (!p.linker_args.empty()) out += " " + MakeCommandText(p.linker_args);
     return out;
 }
 
@@ -172,9 +167,9 @@ bool MakefileText(Project& p, const std::string& root, const MakefileHost& host,
     for (const std::string& f : p.files)
         if (Extension(PathLastPart(f)) == "f" && PathLastPart(f).find('.') != std::string::npos) fortran = true;
 
-    g.Add(FormatText("# Morla Makefile for project %s\n", p.name.c_str()));
-    g.Add("CFLAGS=" + CompilerOptions(p) + "\n");
-    g.Add(FormatText("CC=%s\\bin\\rmc.exe\n", root.c_str()));
+    g.Add("# Morla Makefile for project " + p.name + "\n");
+    g.Add("CFLAGS=" + MakeVariableText(CompilerOptions(p)) + "\n");
+    g.Add("CC=" + MakeVariableText(CommandLineArgument(PathJoin(root, "bin\\rmc.exe"))) + "\n");
     g.Add("OBJS=\\\n");
 
     bool have_resource = false, compiled_resource = false;
@@ -208,13 +203,13 @@ bool MakefileText(Project& p, const std::string& root, const MakefileHost& host,
                 }
             }
         }
-        if (!entry.empty()) g.Add("\t" + entry + (i + 1 < p.files.size() ? " \\\n" : "\n"));
+        if (!entry.empty()) g.Add("\t" + MakeListName(entry) + (i + 1 < p.files.size() ? " \\\n" : "\n"));
     }
     if (fortran) {
         AddFortranLibrary(p, root);
         g.Add("\nFFLAGS=" + FortranOptions(p.fortran_flags) + "\n");
     }
-    g.Add("\nLIBS=" + p.libraries + "\n");
+    g.Add("\nLIBS=" + MakeVariableText(p.libraries) + "\n");
 
     const char* type_ext = TargetExtension(p);
     if (p.exe.empty()) {
@@ -226,20 +221,21 @@ bool MakefileText(Project& p, const std::string& root, const MakefileHost& host,
     // The library's extension goes on before the target line, so that target and
     // librarian output agree and the up-to-date test can answer.
     if (IsLibrary(p)) p.exe = WithExtension(p.exe, ".lib");
-    g.Add(FormatText("\n%s:\t$(OBJS) Makefile\n", p.exe.c_str()));
+    g.Add("\n" + MakeTargetName(p.exe) + ":\t$(OBJS) Makefile\n");
     if (IsLibrary(p))
-        g.Add(FormatText("\t%s\\bin\\rmclib /OUT:%s $(OBJS)\n", root.c_str(), p.exe.c_str()));
+        g.Add("\t" + MakeCommandArgument(PathJoin(root, "bin\\rmclib")) + " " + MakeCommandArgument("/OUT:" + p.exe) +
+              " $(OBJS)\n");
     else
-        g.Add(FormatText("\t%s\\bin\\rmclnk %s -o %s $(OBJS) $(LIBS)\n", root.c_str(),
-                         LinkOptions(p, have_resource).c_str(), p.exe.c_str()));
+        g.Add("\t" + MakeCommandArgument(PathJoin(root, "bin\\rmclnk")) + " " + LinkOptions(p, have_resource) + " -o " +
+              MakeCommandArgument(p.exe) + " $(OBJS) $(LIBS)\n");
 
     for (const std::string& file : p.files) {
         std::string last = PathLastPart(file);
         if (last.find('.') == std::string::npos) continue;
         if (host.progress) host.progress(file.c_str());
         if (const FileProcessorSetting* fp = FindFileProcessor(p, file)) {
-            g.Add(FormatText("%s:\t%s\n\t%s\n", LowerText(fp->output).c_str(), LowerText(fp->input).c_str(),
-                             LowerText(fp->command).c_str()));
+            g.Add(MakeTargetName(LowerText(fp->output)) + ":\t" + MakePrerequisiteName(LowerText(fp->input)) + "\n\t" +
+                  LowerText(fp->command) + "\n");
             continue;
         }
         std::string ext = Extension(last);
@@ -248,24 +244,25 @@ bool MakefileText(Project& p, const std::string& root, const MakefileHost& host,
         if (ext == "rc") {
             if (compiled_resource || file != resource_file) continue;  // ignored with its warning
             std::string target = LowerText(PathLastPart(WithExtension(file, ".res")));
-            g.Add(FormatText("\n# Build %s\n", target.c_str()));
+            g.Add("\n# Build " + target + "\n");
             g.Add(variable + "=\\\n");
             g.ScanDependencies(file);
             g.Add("\n");
-            g.Add(target + ":\t$(" + variable + ") " + source + "\n");
-            g.Add("\trrc -I" + g.sources_dir + " " + IncludeOptions(p) + " " + source + "\n");
+            g.Add(MakeTargetName(target) + ":\t$(" + variable + ") " + MakePrerequisiteName(source) + "\n");
+            g.Add("\trrc " + MakeCommandArgument("-I" + g.sources_dir) + " " + IncludeOptions(p, MakeCommandArgument) +
+                  " " + MakeCommandArgument(source) + "\n");
             continue;
         }
         bool has_variable = ext != "asm" && ext != "f";
         if (has_variable) {
-            g.Add(FormatText("\n# Build %s\n", last.c_str()));
+            g.Add("\n# Build " + last + "\n");
             g.Add(variable + "=\\\n");
             g.ScanDependencies(file);
         }
         g.Add("\n");
         std::string object = LowerText(WithExtension(last, ".obj"));
-        g.Add(has_variable ? object + ": $(" + variable + ") " + source + "\n" : object + ": " + source + "\n");
-        g.Add(ext == "f" ? "\t$(F2C) $(FFLAGS) " + source + "\n" : "\t$(CC) -c $(CFLAGS) " + source + "\n");
+        g.Add(MakeTargetName(object) + (has_variable ? ": $(" + variable + ") " : ": ") + MakePrerequisiteName(source) + "\n");
+        g.Add((ext == "f" ? "\t$(F2C) $(FFLAGS) " : "\t$(CC) -c $(CFLAGS) ") + MakeCommandArgument(source) + "\n");
     }
     g.Add("\n");
     text = g.text;

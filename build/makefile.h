@@ -23,8 +23,8 @@ inline constexpr const char* kDependencyTempFile = "$x8856455.723";
 
 // The CFLAGS text: -I and -D options, then the option bits.
 std::string CompilerOptions(const Project& p);
-// The -I options of Includes alone.
-std::string IncludeOptions(const Project& p);
+// The -I options of Includes alone, each argument quoted by `quote`.
+std::string IncludeOptions(const Project& p, std::string (*quote)(const std::string&));
 std::string FortranOptions(int fortran_flags);
 // The link options; `has_resources` decides the Windows-program warning.
 std::string LinkOptions(const Project& p, bool has_resources);

@@ -65,7 +65,7 @@ bool LogEntryMatches(const LogEntry& e, const LogFilter& f) {
 std::string FormatLogEntry(const LogEntry& e) {
     int d[6];
     DateFields(e.date, d);
-    std::string date = FormatText("%2d %9s%3d,%2d:%2d:%2d", d[2], MonthName(d[1]), d[0] - 1900, d[3], d[4], d[5]);
+    std::string date = FormatText("%2d %9s %4d,%2d:%2d:%2d", d[2], MonthName(d[1]), d[0], d[3], d[4], d[5]);
     return FormatText("%-7s %-7s %10s  %s  %s", e.operation.c_str(), e.revision.c_str(), e.user.c_str(), date.c_str(),
                       e.module.c_str());
 }

@@ -90,10 +90,19 @@ void ReadEditorSettings(Configuration& c) {
     if (EqualsNoCase(c.current_file, "untitled")) c.current_file.clear();
 }
 
+bool HasSection(const Configuration& c, const std::string& name) {
+    for (const std::string& p : c.projects)
+        if (EqualsNoCase(p, name.c_str())) return true;
+    return false;
+}
+
 void ReadProjects(Configuration& c) {
     c.projects = ProjectSectionNames();
     if (!ReadString("CurrentProject", c.current_project) || c.current_project.empty())
         ReadString("CMSProjectPath", c.current_project);
+    // Only an existing section is reopened: a stale name would bring an erased project
+    // back, and one with a backslash would reach keys beneath another.
+    if (!HasSection(c, c.current_project)) c.current_project.clear();
 }
 
 bool WriteEditorSettings(const Configuration& c) {
@@ -124,11 +133,6 @@ bool WriteFramePlacement(const Configuration& c) {
            WriteInt("FrameCY", c.frame_cy) && (!c.current_project.empty() || WriteOpenFiles(c.open_files));
 }
 
-bool HasSection(const Configuration& c, const std::string& name) {
-    for (const std::string& p : c.projects)
-        if (EqualsNoCase(p, name.c_str())) return true;
-    return false;
-}
 
 }  // namespace
 

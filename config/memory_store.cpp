@@ -99,9 +99,19 @@ bool SubkeyName(StoreKey key, int index, std::string& name) {
     return true;
 }
 
+bool ValueName(StoreKey key, int index, std::string& name) {
+    MemoryNode& node = NodeOf(key);
+    if (index < 0 || index >= static_cast<int>(node.values.size())) return false;
+    auto it = node.values.begin();
+    std::advance(it, index);
+    name = it->first;
+    return true;
+}
+
 int LastError() { return g_last_error; }
 
-const StoreBackend kMemoryBackend = {OpenKey, CloseKey, ReadValue, WriteValue, DeleteSubkey, SubkeyName, LastError};
+const StoreBackend kMemoryBackend = {OpenKey,      CloseKey,  ReadValue, WriteValue,
+                                     DeleteSubkey, SubkeyName, ValueName, LastError};
 
 MemoryNode* FindNode(const std::string& path) {
     MemoryNode* node = g_top.get();

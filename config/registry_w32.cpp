@@ -90,7 +90,22 @@ bool SubkeyName(StoreKey key, int index, std::string& name) {
 
 int LastError() { return static_cast<int>(g_last_error); }
 
-const StoreBackend kRegistryBackend = {OpenKey, CloseKey, ReadValue, WriteValue, DeleteSubkey, SubkeyName, LastError};
+bool ValueName(StoreKey key, int index, std::string& name) {
+    HKEY hkey = static_cast<HKEY>(key);
+    DWORD longest = 0;
+    if (!Check(RegQueryInfoKeyA(hkey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
+                                nullptr, nullptr)))
+        return false;
+    std::vector<char> buffer(longest + 2, '\0');
+    DWORD length = static_cast<DWORD>(buffer.size());
+    if (!Check(RegEnumValueA(hkey, static_cast<DWORD>(index), buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)))
+        return false;
+    name.assign(buffer.data(), length);
+    return true;
+}
+
+const StoreBackend kRegistryBackend = {OpenKey,      CloseKey,  ReadValue, WriteValue,
+                                       DeleteSubkey, SubkeyName, ValueName, LastError};
 
 }  // namespace
 

@@ -31,6 +31,11 @@ void ReportStoreWriteFailure() { ShowError(FormatText("Error %d writing to the r
 
 bool OpenStore(const char* section, bool root_only) {
     CloseStore();
+    // A section is one key below Morla: an empty name or a backslash would reach elsewhere.
+    if (!root_only && !IsSectionName(section)) {
+        ShowError(FormatText("'%s' is no valid project name", section ? section : ""));
+        return false;
+    }
     const StoreBackend& b = Backend();
     g_keys.software = b.open_key(nullptr, "Software", false);
     if (!g_keys.software) {
@@ -134,8 +139,11 @@ bool ReadCompilerValue(const char* key, const char* name, std::string& out) {
     return found;
 }
 
+bool IsSectionName(const char* name) { return name && *name && !std::strchr(name, '\\'); }
+
 bool DeleteSection(const char* name) {
     if (!name || !*name || std::strcmp(name, "Morla") == 0) return true;
+    if (!IsSectionName(name)) return false;
     if (!OpenStore(name, true)) return false;
     bool done = Backend().delete_subkey(g_keys.morla, name);
     if (!done) ReportStoreWriteFailure();
@@ -148,6 +156,14 @@ std::vector<std::string> ProjectSectionNames() {
     if (!g_keys.morla) return names;
     std::string name;
     for (int i = 0; Backend().subkey_name(g_keys.morla, i, name); ++i) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> SectionValueNames() {
+    std::vector<std::string> names;
+    if (!g_keys.section) return names;
+    std::string name;
+    for (int i = 0; Backend().value_name(g_keys.section, i, name); ++i) names.push_back(name);
     return names;
 }
 

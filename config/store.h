@@ -12,7 +12,10 @@
 // creates or opens Software\rmc\Morla, which becomes the current section; unless
 // root_only, the subkey `section` of Morla is created or opened and becomes current.
 // Reports and returns false on failure. The root section alone is OpenStore("Morla", true).
+// A section name that is empty or holds a backslash is refused (reported).
 bool OpenStore(const char* section, bool root_only);
+// Whether `name` can name a project section: not empty, no backslash.
+bool IsSectionName(const char* name);
 void CloseStore();
 bool StoreIsOpen();
 
@@ -47,6 +50,8 @@ bool DeleteSection(const char* name);
 
 // Names of the subkeys of Morla, i.e. the project sections, while the store is open.
 std::vector<std::string> ProjectSectionNames();
+// Names of the values of the current section, in the order the store enumerates them.
+std::vector<std::string> SectionValueNames();
 
 // Whether anything was written since the last ClearRegistryWritten().
 bool RegistryWritten();

@@ -18,6 +18,8 @@ struct StoreBackend {
     bool (*delete_subkey)(StoreKey key, const char* name);
     // Name of the subkey at `index`; false past the last one.
     bool (*subkey_name)(StoreKey key, int index, std::string& name);
+    // Name of the value at `index`, in the order the store enumerates them; false past the last one.
+    bool (*value_name)(StoreKey key, int index, std::string& name);
     // Error code of the last failed operation.
     int (*last_error)();
 };

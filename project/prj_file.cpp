@@ -10,27 +10,6 @@
 
 namespace {
 
-// Values of a section that the export carries, counted families first by their count.
-struct Family {
-    const char* count;
-    const char* item;
-};
-const char* const kSingleValues[] = {
-    "Frame", "StatusBar", "Name", "CurrentFile", "ProjectPath", "SourcesDir", "Defines", "Includes",
-    "Libraries", "LinkerArgs", "CompilerFlags", "ProjectFlags", "FortranFlags", "EiffelFlags", "ErrorFile",
-    "MakeName", "MakeArgs", "MakeDir", "Exe", "DebuggerArguments", "DbgExeName", "DbgDir", "CmsDirectory",
-    "PutOptions", "GetOptions", "FileOptions", "LockOptions", "UsersOptions", "UserName", "ManagerID"};
-const Family kFamilies[] = {{"OpenFiles", "OpenFile%d"},
-                            {"NumberOfBreakpoints", "BreakPoint%d"},
-                            {"NrOfFileProcessors", "FileProcessor%d"},
-                            {"UserCount", "User%d"}};
-
-std::string Numbered(const char* pattern, int a, int b = 0) {
-    char name[64];
-    FormatInto(name, sizeof name, pattern, a, b);
-    return name;
-}
-
 // Appends "name<TAB>text"; false for a text with a line end, which the file cannot carry.
 bool Emit(std::string& text, const std::string& name) {
     std::string value;
@@ -47,28 +26,14 @@ bool DamagedAt(const std::string& source, int line) {
 }  // namespace
 
 bool ExportProjectText(const std::string& name, std::string& text) {
-    if (!OpenStore(name.c_str(), false)) {
+    if (!IsSectionName(name.c_str()) || !OpenStore(name.c_str(), false)) {
         ShowError(FormatText("Impossible to open project %s", name.c_str()));
         return false;
     }
     text = kPrjHeader;
     text += kPrjKeyPrefix + name + "\n";
     bool ok = true;
-    for (const char* v : kSingleValues) ok &= Emit(text, v);
-    for (const Family& f : kFamilies) {
-        ok &= Emit(text, f.count);
-        int n = ReadInt(f.count, 0);
-        for (int i = 1; i <= n; ++i) ok &= Emit(text, Numbered(f.item, i));
-    }
-    ok &= Emit(text, "PrjFiles");
-    int files = ReadInt("PrjFiles", 0);
-    for (int i = 1; i <= files; ++i) {
-        ok &= Emit(text, Numbered("File%d", i));
-        std::string count = Numbered("File%dDependencies", i);
-        ok &= Emit(text, count);
-        int m = ReadInt(count.c_str(), 0);
-        for (int j = 1; j <= m; ++j) ok &= Emit(text, Numbered("File%dDependencies%d", i, j));
-    }
+    for (const std::string& value : SectionValueNames()) ok &= Emit(text, value);
     CloseStore();
     if (!ok) ShowError(FormatText("A value of project %s holds a line end and cannot be exported", name.c_str()));
     return ok;
@@ -129,7 +94,9 @@ bool ParsePrjFile(const std::string& bytes, const std::string& source, PrjFile& 
         const std::string& line = lines[i];
         size_t end = line.find_first_of(" \t");
         if (line.empty() || end == 0 || end == std::string::npos) return DamagedAt(source, static_cast<int>(i + 1));
-        size_t text = line.find_first_not_of(" \t", end);
+        // The export writes one tab, so blanks and tabs after it belong to the value; a
+        // file written otherwise has its blanks and tabs before the value skipped.
+        size_t text = line[end] == '\t' ? end + 1 : line.find_first_not_of(" \t", end);
         prj.values.emplace_back(line.substr(0, end), text == std::string::npos ? std::string() : line.substr(text));
     }
     return true;

@@ -174,6 +174,16 @@ bool SaveProject(const Project& p, int parts) {
 }
 
 bool LoadProject(const std::string& name, Project& p) {
+    // Reading never makes a section: a name without one is no project.
+    std::vector<std::string> sections;
+    if (IsSectionName(name.c_str()) && OpenStore("Morla", true)) {
+        sections = ProjectSectionNames();
+        CloseStore();
+    }
+    if (std::none_of(sections.begin(), sections.end(), [&](const std::string& s) { return SameTextNoCase(s, name); })) {
+        ShowError(FormatText("Project %s is not defined", name.c_str()));
+        return false;
+    }
     ProjectSection s;
     if (!LoadProjectSection(name.c_str(), s)) return false;
     p = Project{};

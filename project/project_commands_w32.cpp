@@ -42,13 +42,14 @@ std::vector<std::string> ProjectNames() {
     return names;
 }
 
-bool ChooseProject(const char* button, std::string& name) {
+// The project list under a title that says what the choice is for.
+bool ChooseProject(const char* title, const char* button, std::string& name) {
     std::vector<std::string> names = ProjectNames();
     if (names.empty()) {
         ShowError("No project defined");
         return false;
     }
-    return ChooseFromList("Open a project", button, names, name);
+    return ChooseFromList(title, button, names, name);
 }
 
 bool NeedsProjectWithMake(Project*& p) {
@@ -74,7 +75,7 @@ bool RefusedWhileBusy() {
 
 void OpenCommand() {
     std::string name;
-    if (!RefusedWhileBusy() && ChooseProject("&Open", name)) OpenProjectNamed(name);
+    if (!RefusedWhileBusy() && ChooseProject("Open a project", "&Open", name)) OpenProjectNamed(name);
 }
 
 // Runs wizard.exe visibly, waits, and takes the files of its result file into the project.
@@ -121,6 +122,7 @@ void NewCommand() {
         if (g_shell_hooks.save_configuration) g_shell_hooks.save_configuration();
         if (g_shell_hooks.close_all_documents && !g_shell_hooks.close_all_documents()) return;
     }
+    FsChangeDirectory(p.project_path);  // only now: the old project was closed where it was
     bool wizard = !IsLibrary(p) && Ask("Do you want to use the wizard to generate the application skeleton?");
     bool files = wizard ? RunWizard(p) : EditProjectFiles(p);
     if (!files && !Ask("No files selected\nContinue with empty project?")) return;
@@ -144,7 +146,7 @@ void CloseCommand() {
 
 void EraseCommand() {
     std::string name;
-    if (RefusedWhileBusy() || !ChooseProject("Erase", name)) return;
+    if (RefusedWhileBusy() || !ChooseProject("Erase a project", "Erase", name)) return;
     if (!Ask(FormatText("%s %s", "Erase", name.c_str()))) return;
     if (CurrentProject() && SameTextNoCase(g_project.name, name) && !CloseCurrentProject(false)) return;
     if (!DeleteSection(name.c_str())) return;
@@ -155,7 +157,7 @@ void EraseCommand() {
 
 void ExportCommand() {
     std::string name;
-    if (ChooseProject("Export", name)) {
+    if (ChooseProject("Export a project", "Export", name)) {
         if (CurrentProject() && g_project.name == name) SaveCurrentProjectConfiguration();
         ExportProject(name, FsWorkingDirectory());
     }
@@ -232,6 +234,19 @@ void RebuildCommand() {
 
 void ExecuteCommand() { ExecuteProgram(false); }
 
+// Opens every file of the project, found against its sources directory.
+void OpenAllFilesCommand() {
+    Project* p = CurrentProject();
+    if (!p) {
+        ShowError("No project defined");
+        return;
+    }
+    std::string dir = p->sources_dir.empty() ? FsWorkingDirectory() : p->sources_dir;
+    std::vector<std::string> files = p->files;  // opening may change the project's view of them
+    if (g_shell_hooks.open_file)
+        for (const std::string& f : files) g_shell_hooks.open_file(PathMadeAbsolute(f, dir).c_str(), false);
+}
+
 }  // namespace
 
 void ExecuteProgram(bool dump) {
@@ -291,4 +306,5 @@ void InstallProjectCommands() {
     SetCommandHandler(kCmdFileProperties, FileInformationCommand);
     SetCommandHandler(kCmdProjectOutline, ProjectWindowCommand);
     SetCommandHandler(kCmdDocumentListing, DocumentListingCommand);
+    SetCommandHandler(kCmdProjectOpenAll, OpenAllFilesCommand);
 }

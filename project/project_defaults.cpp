@@ -4,22 +4,29 @@
 #include "shell/format_buffer.h"
 #include "shell/report.h"
 
+namespace {
+
+// No output directory: the project is left without a make definition, never with one
+// whose MakeDir is empty.
+bool NoProjectSubdirectory(Project& p) {
+    ShowError(FormatText("Impossible to create a project subdir in\n%s", p.sources_dir.c_str()));
+    p.has_make = false;
+    p.make = MakeDefinition{};
+    return false;
+}
+
+}  // namespace
+
 bool EnsureMakeDirectory(Project& p, const ProjectEnvironment& env) {
-    p.has_make = true;
     if (p.sources_dir.empty()) p.sources_dir = env.current_dir;
-    if (!p.make.make_dir.empty()) return true;
+    if (!p.make.make_dir.empty()) return p.has_make = true;
     std::string first = PathJoin(p.sources_dir, "rmc"), candidate = first;
     for (int n = 1; FsIsDirectory(candidate); ++n) {
-        if (n > 8) {
-            ShowError(FormatText("Impossible to create a project subdir in\n%s", p.sources_dir.c_str()));
-            return false;
-        }
+        if (n > 8) return NoProjectSubdirectory(p);
         candidate = first + std::to_string(n);
     }
-    if (!FsMakeDirectory(candidate)) {
-        ShowError(FormatText("Impossible to create a project subdir in\n%s", p.sources_dir.c_str()));
-        return false;
-    }
+    if (!FsMakeDirectory(candidate)) return NoProjectSubdirectory(p);
+    p.has_make = true;
     p.make.make_dir = candidate;
     if (candidate != first) Inform(FormatText("Project directory is:\n%s", candidate.c_str()));
     return true;
@@ -31,10 +38,7 @@ void DefaultErrorFile(Project& p) {
 }
 
 bool DefaultMakeDefinition(Project& p, const ProjectEnvironment& env) {
-    if (!EnsureMakeDirectory(p, env)) {
-        p.has_make = false;
-        return false;
-    }
+    if (!EnsureMakeDirectory(p, env)) return false;
     p.make.make_name = PathJoin(env.compiler_root, "bin\\make.exe");
     p.make.make_args.clear();
     p.compiler_flags |= kDebugInfo;

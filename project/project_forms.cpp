@@ -47,11 +47,13 @@ bool ApplyNewProjectForm(NewProjectForm& f, const std::vector<std::string>& proj
         return false;
     }
     while (f.path.size() > 3 && f.path.back() == '\\') f.path.pop_back();
-    if (f.output_dir.empty()) f.output_dir = OutputDirectoryFor(f.path);
+    // The working directory is left as it is: the old project still has to be closed in
+    // it. A relative output directory lies below the path.
+    f.output_dir = f.output_dir.empty() ? OutputDirectoryFor(f.path) : PathMadeAbsolute(f.output_dir, f.path);
     if (FsIsDirectory(f.output_dir) && !Ask(FormatText("Directory %s exists. Use it anyway?", f.output_dir.c_str())))
         return false;
     // The output directory usually lies below the path, which must be there first.
-    if (!MakeDirectory(f.path) || !FsChangeDirectory(f.path) || !MakeDirectory(f.output_dir)) return false;
+    if (!MakeDirectory(f.path) || !MakeDirectory(f.output_dir)) return false;
     std::string cms;
     if (f.use_cms) {
         cms = PathJoin(f.path, "CMS");

@@ -19,8 +19,9 @@ bool CheckNewProjectName(const std::string& name, const std::vector<std::string>
 std::string OutputDirectoryFor(const std::string& path);
 
 // "&Create": checks the form and fills `p` (name, ProjectPath, MakeDir, CMS directory,
-// users, type). Creates the path (then made the current directory), the output directory
+// users, type). Creates the path, the output directory (a relative one below the path)
 // and the CMS directory as needed; asks before using an output directory that exists.
+// The working directory is not changed: the caller closes the old project first.
 // False, reported, leaves the form to be corrected.
 bool ApplyNewProjectForm(NewProjectForm& form, const std::vector<std::string>& projects, const std::string& user,
                          Project& p);

@@ -37,6 +37,24 @@ void RememberProjectName(const std::string& name) {
         list.push_back(name);
 }
 
+// The project's working directory becomes the current one (an empty one takes the
+// current one), so that closing it records where it was.
+void EnterProjectPath(Project& p) {
+    std::string here = FsWorkingDirectory();
+    if (p.project_path.empty()) {
+        p.project_path = here;
+    } else if (!SameTextNoCase(p.project_path, here)) {
+        if (!FsIsDirectory(p.project_path)) ShowError(FormatText("Directory %s doesn't exist", p.project_path.c_str()));
+        else FsChangeDirectory(p.project_path);
+    }
+}
+
+void EnterSourcesDirectory(Project& p) {
+    if (p.sources_dir.empty()) return;
+    p.sources_dir = UpperText(p.sources_dir);
+    if (FsIsDirectory(p.sources_dir)) FsChangeDirectory(p.sources_dir);
+}
+
 std::string TitleName(const std::string& name) {
     std::string last = PathLastPart(name);
     last = last.substr(0, last.find('.'));
@@ -65,13 +83,7 @@ bool OpenProjectNamed(const std::string& name) {
     if (CurrentProject() && !CloseCurrentProject(true)) return false;
     Project p;
     if (!LoadProject(name, p)) return false;
-    std::string here = FsWorkingDirectory();
-    if (p.project_path.empty()) {
-        p.project_path = here;
-    } else if (!SameTextNoCase(p.project_path, here)) {
-        if (!FsIsDirectory(p.project_path)) ShowError(FormatText("Directory %s doesn't exist", p.project_path.c_str()));
-        else FsChangeDirectory(p.project_path);
-    }
+    EnterProjectPath(p);
     if (g_shell_hooks.open_file)
         for (const OpenFileEntry& f : p.open_files) g_shell_hooks.open_file(f.path.c_str(), false);
     // The stored CMS directory, read after this default, wins over it.
@@ -80,10 +92,7 @@ bool OpenProjectNamed(const std::string& name) {
     if (!g_project.has_make) DefaultMakeDefinition(g_project, CurrentEnvironment());
     if (!g_project.current_file.empty() && g_shell_hooks.open_file)
         g_shell_hooks.open_file(g_project.current_file.c_str(), false);
-    if (!g_project.sources_dir.empty()) {
-        g_project.sources_dir = UpperText(g_project.sources_dir);
-        if (FsIsDirectory(g_project.sources_dir)) FsChangeDirectory(g_project.sources_dir);
-    }
+    EnterSourcesDirectory(g_project);
     g_project_open = true;
     g_config.current_project = g_project.name;
     RememberProjectName(g_project.name);
@@ -181,6 +190,12 @@ void InstallProjects() {
             if (g_app && g_app->frame) SetFrameTitle(TitleName(g_project.name).c_str());
         }
     }
+}
+
+void EnterReopenedProject() {
+    if (!CurrentProject()) return;
+    EnterProjectPath(g_project);
+    EnterSourcesDirectory(g_project);
 }
 
 bool DefaultProjectFromDocument(const std::string& path, const std::string& text) {

@@ -26,3 +26,6 @@ bool ImportProjectFile(const std::string& file, const std::string& new_location)
 // Installs the project and build commands in the handler table and reopens the
 // configuration's current project.
 void InstallProjects();
+// Once the files of the command line are open: the reopened project's directories become
+// current, as when a project is opened, so that closing it records its own directory.
+void EnterReopenedProject();

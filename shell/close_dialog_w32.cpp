@@ -30,21 +30,29 @@ INT_PTR CALLBACK ModifiedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     return FALSE;
 }
 
-}  // namespace
-
-bool AskToSaveModifiedDocuments() {
+std::vector<TextDocument*> ModifiedDocuments() {
     std::vector<TextDocument*> modified;
     for (TextDocument* doc = FirstDocument(); doc; doc = doc->next)
         if (IsModified(doc) && !(doc->flags & kDocInternal)) modified.push_back(doc);
+    return modified;
+}
+
+}  // namespace
+
+bool SaveModifiedDocuments() {
+    for (TextDocument* doc : ModifiedDocuments())
+        if (!SaveDocument(doc)) return false;  // reported
+    return true;
+}
+
+bool AskToSaveModifiedDocuments(bool closing) {
+    std::vector<TextDocument*> modified = ModifiedDocuments();
     if (modified.empty()) return true;
     INT_PTR choice = DialogBoxParamA(g_app->instance, MAKEINTRESOURCEA(kModifiedDialog), g_app->frame, ModifiedProc,
                                      reinterpret_cast<LPARAM>(&modified));
-    if (choice == kSaveAll) {
-        for (TextDocument* doc : modified)
-            if (!SaveDocument(doc)) return false;  // reported; the close is refused
-        return true;
-    }
+    if (choice == kSaveAll) return SaveModifiedDocuments();
     if (choice != kDiscard) return false;
-    for (TextDocument* doc : modified) doc->flags &= ~kDocModified;  // the windows close without asking again
+    if (closing)
+        for (TextDocument* doc : modified) doc->flags &= ~kDocModified;  // the windows close without asking again
     return true;
 }

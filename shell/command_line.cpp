@@ -47,13 +47,20 @@ const char* SkipProgramName(const char* command_line) {
 
 StartOptions ScanOptions(const std::string& s) {
     StartOptions o;
-    if (s.find("/w") != std::string::npos) o.splash = o.reopen_files = o.reopen_project = false;
+    bool quoted = false;
+    // Only a word that begins with the option character is an option, so that names such
+    // as "log-d1.c" or "c:/work/a.c" stay names.
     for (size_t i = 0; i + 1 < s.size(); ++i) {
-        if (s[i] != '/' && s[i] != '-') continue;
+        if (s[i] == '"') quoted = !quoted;
+        bool word_start = i == 0 || IsBlank(s[i - 1]);
+        if (quoted || !word_start || (s[i] != '/' && s[i] != '-')) continue;
         char letter = s[i + 1];
         size_t p = i + 2;
         long value = 0;
         switch (letter) {
+            case 'w':
+                if (s[i] == '/') o.splash = o.reopen_files = o.reopen_project = false;
+                break;
             case 'd': case 'D': case 'p':
                 if (ReadNumberAfterBlanks(s, p, value)) {
                     o.debug_process = true;

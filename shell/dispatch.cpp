@@ -54,12 +54,8 @@ bool FrameHandles(uint16_t c) {
         case kCmdDocumentationHelp: case kCmdDebugger: case kCmdHelpIndex:
             return true;
         default:
-            // The resource editor's own commands go to its window when it exists.
             return (c >= kCmdRecentFirst && c <= kCmdRecentLast) ||
-                   (c >= kCmdUtilityFirst && c <= kCmdUtilityExtra) ||
-                   (c >= kCmdResourceDirectory && c <= kCmdResourceClose) ||
-                   (c >= kCmdResourceLayoutFirst && c <= kCmdResourceConfig) || c == kCmdResourceSymbols ||
-                   c == kCmdResourceGroup || c == kCmdResourceStrings || c == kCmdResourceAccelerator;
+                   (c >= kCmdUtilityFirst && c <= kCmdUtilityExtra) || IsResourceEditorCommand(c);
     }
 }
 
@@ -122,6 +118,17 @@ bool IsFrameCommand(uint16_t command) { return FrameHandles(command); }
 
 void ForEachHandlerCommand(void (*visit)(uint16_t, void*), void* context) {
     for (uint16_t c : kHandlerCommands) visit(c, context);
+}
+
+bool IsResourceEditorCommand(uint16_t c) {
+    return (c >= kCmdResourceDirectory && c <= kCmdResourceClose) ||
+           (c >= kCmdResourceLayoutFirst && c <= kCmdResourceConfig) || c == kCmdResourceSymbols ||
+           c == kCmdResourceGroup || c == kCmdResourceStrings || c == kCmdResourceAccelerator;
+}
+
+std::string CommandName(uint16_t command) {
+    const char* what = CommandDescription(command);
+    return *what ? std::string(what) : "Command " + std::to_string(command);
 }
 
 void ReportNotAvailable(uint16_t command) {

@@ -2,6 +2,7 @@
 // The one command dispatcher's routing: every command, from a menu, a key, another Part or
 // another process, is routed here; the frame carries out the route.
 #include <cstdint>
+#include <string>
 
 #include "shell/command_ids.h"
 
@@ -47,6 +48,12 @@ bool SetCommandHandler(uint16_t command, CommandHandler handler);
 bool IsHandlerCommand(uint16_t command);
 bool IsFrameCommand(uint16_t command);
 void ForEachHandlerCommand(void (*visit)(uint16_t command, void* context), void* context);
+
+// The resource editor's own commands: its window takes them; without it they are refused.
+bool IsResourceEditorCommand(uint16_t command);
+
+// The command's description, or "Command %d" for one without, for status-line reports.
+std::string CommandName(uint16_t command);
 
 // Reports on the status line that the command's Part is not built yet.
 void ReportNotAvailable(uint16_t command);

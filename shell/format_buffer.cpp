@@ -23,3 +23,15 @@ char* FormatInto(char* dest, size_t size, const char* format, ...) {
     va_end(args);
     return dest;
 }
+
+std::string FormatString(const char* format, ...) {
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    int n = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) vsnprintf(&text[0], text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}

@@ -10,7 +10,9 @@
 #include "build/build_run_w32.h"
 #include "build/build_state.h"
 #include "build/compile_file_w32.h"
+#include "config/configuration.h"
 #include "editor/edit_window_w32.h"
+#include "editor/recent_files.h"
 #include "editor/text_document.h"
 #include "project/current_project.h"
 #include "project/utilities_w32.h"
@@ -24,6 +26,7 @@
 #include "shell/messages.h"
 #include "shell/report.h"
 #include "shell/resource_editor_w32.h"
+#include "shell/settings_w32.h"
 #include "shell/shared_area_w32.h"
 #include "shell/shell_hooks_w32.h"
 
@@ -186,7 +189,11 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
             EditorToggleBraceLevels();
             return;
         case kCmdMake:
-            if (!g_app->debugging) StartBuild();
+            if (g_app->debugging) return;
+            // "Save files automatically before a build": all are saved first, unless a
+            // build runs, when Make only asks it to stop.
+            if ((g_config.editor_flags & kSaveBeforeBuild) && !BuildRunning() && !SaveModifiedDocuments()) return;
+            StartBuild();
             return;
         case kCmdDefinition:
             DefinitionCommand();
@@ -201,16 +208,20 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
         default:
             break;
     }
-    if (command >= 1300 && command <= 1312) {
+    if (command >= kCmdRecentFirst && command <= kCmdRecentLast) {
+        const char* name = RecentFile(static_cast<int>(command - kCmdRecentFirst));
+        if (*name) OpenNamedFile(name, false);
+        else ShowStatus("No file was closed recently", StatusColour::Red);
+        return;
+    }
+    if (command >= kCmdUtilityFirst && command <= kCmdUtilityExtra) {
         RunUtility(static_cast<int>(command));
         return;
     }
-    if ((command >= 1450 && command <= 1462) || (command >= 7040 && command <= 7053) || command == 1253 ||
-        command == 1260 || command == 1261 || command == 1263) {
-        if (HWND editor = ResourceEditorWindow()) {
-            SendMessageA(editor, WM_COMMAND, command, 0);
-            return;
-        }
+    if (IsResourceEditorCommand(static_cast<uint16_t>(command))) {
+        if (HWND editor = ResourceEditorWindow()) SendMessageA(editor, WM_COMMAND, command, 0);
+        else ShowStatus(FormatText("%s: the resource editor is not open", CommandName(command).c_str()), StatusColour::Red);
+        return;
     }
     ReportNotAvailable(static_cast<uint16_t>(command));
 }
@@ -389,6 +400,7 @@ LRESULT DispatchCommand(HWND frame, UINT command, LPARAM parameter) {
         case CommandRoute::ResourceEditor:
             return SendMessageA(child, WM_COMMAND, routing.command, 0);
         case CommandRoute::Ignored:
+            ShowStatus(FormatText("%s: no file is open", CommandName(routing.command).c_str()), StatusColour::Red);
             return 0;
         default:
             break;
@@ -410,6 +422,19 @@ LRESULT DispatchCommand(HWND frame, UINT command, LPARAM parameter) {
         default:
             return DefFrameProcA(frame, g_app->mdi_client, WM_COMMAND, command, parameter);
     }
+}
+
+bool TranslateFrameKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    if (!g_app->frame || (msg.hwnd != g_app->frame && msg.hwnd != g_app->mdi_client)) return false;
+    uint16_t held = (GetKeyState(VK_CONTROL) < 0 ? kModCtrl : 0) | (GetKeyState(VK_MENU) < 0 ? kModAlt : 0) |
+                    (GetKeyState(VK_SHIFT) < 0 ? kModShift : 0);
+    uint16_t key = static_cast<uint16_t>(msg.wParam), command = 0;
+    if (g_app->debugging) command = CommandForKey(kDebuggerKeys, key, held);
+    if (!command) command = CommandForKey(kCommandKeys, key, held);
+    if (!command) return false;
+    DispatchCommand(g_app->frame, command, 0);
+    return true;
 }
 
 bool OpenNamedFile(const char* name, bool maximize) {

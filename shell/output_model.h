@@ -45,6 +45,10 @@ inline constexpr size_t kOutputPieceLength = 150;
 // and a following "-c ". Returns the number of list lines added.
 int TakeExternalText(std::string* pending, const char* text, std::vector<std::string>* lines);
 
+// A line as the list shows it: a tab becomes blanks up to the next multiple of 8, other
+// control characters (the CR of CR LF output among them) are left out.
+std::string DisplayableLine(const std::string& line);
+
 // --- Geometry --------------------------------------------------------------------------
 
 // The expanded height: the stored one, at most three quarters of the frame's client

@@ -72,3 +72,14 @@ bool SaveOutputLines(const std::vector<std::string>& lines, const char* page, co
     ShowStatus(FormatText("%d lines written to %s", static_cast<int>(lines.size()), file));
     return true;
 }
+
+std::string DisplayableLine(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\t') out.append(8 - out.size() % 8, ' ');
+        else if (u >= 0x20 && u != 0x7F) out += c;
+    }
+    return out;
+}

@@ -210,7 +210,7 @@ void SaveList(OutputWindow* o) {
 }
 
 void AddLine(OutputWindow* o, const std::string& line) {
-    LRESULT at = SendMessageA(o->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    LRESULT at = SendMessageA(o->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DisplayableLine(line).c_str()));
     if (at >= 0) SendMessageA(o->list, LB_SETTOPINDEX, static_cast<WPARAM>(at), 0);
 }
 
@@ -397,6 +397,10 @@ LRESULT CALLBACK OutputProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         case kOutSetCallback:
             o->callback = reinterpret_cast<OutputLineCallback>(lparam);
             o->callback_data = wparam;
+            // The owner of a page fills the list: its button is the one selected, so that
+            // the buttons stay in step with what the list shows.
+            for (int i = 0; i < o->page_count; ++i)
+                if (wparam && o->pages[i].command == wparam) MarkCurrentPage(o, static_cast<UINT>(wparam));
             if (!lparam && !wparam) {
                 SendMessageA(o->list, LB_RESETCONTENT, 0, 0);
                 o->status.normal.clear();

@@ -142,6 +142,7 @@ int MessageLoop() {
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (g_app->mdi_client && TranslateMDISysAccel(g_app->mdi_client, &msg)) continue;
         if (g_app->frame && TranslateAcceleratorA(g_app->frame, g_app->accelerators, &msg)) continue;
+        if (TranslateFrameKey(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -200,6 +201,7 @@ int RunMorla(HINSTANCE instance, const char* command_line) {
         ReopenPreviousRun(g_config.current_project.empty() ? g_config.open_files : g_config.project.open_files, "");
         if (!g_config.current_file.empty()) OpenNamedFile(g_config.current_file.c_str(), false);
     }
+    FinishSubsystemStartup();
     if (g_app->options.debug_process) ReportNotAvailable(1268);  // the debugger is not built yet
     // A command line that names anything leaves the previous run's configuration alone.
     g_app->save_configuration = configured && g_app->command_line.empty() && g_app->options.reopen_project;

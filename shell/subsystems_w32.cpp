@@ -4,6 +4,7 @@
 #include "analysis/document_scan.h"
 #include "build/build_run_w32.h"
 #include "editor/shell_links_w32.h"
+#include "shell/shell_commands_w32.h"
 #include "shell/shell_hooks_w32.h"
 
 // One line per subsystem: declare its installer and call it below.
@@ -12,7 +13,11 @@ void InstallEditor();
 void InstallProjects();
 void InstallCms();
 void InstallGrep();
+<<<<<<< HEAD
 void InstallBinaryTools();
+=======
+void EnterReopenedProject();
+>>>>>>> shell-repair
 
 void InstallSubsystems() {
     InstallAnalysisHooks();
@@ -22,6 +27,12 @@ void InstallSubsystems() {
     InstallProjects();
     InstallCms();
     InstallGrep();
+<<<<<<< HEAD
     InstallBinaryTools();
+=======
+    InstallShellCommands();
+>>>>>>> shell-repair
     g_build_go_to_line = g_shell_hooks.go_to_line;
 }
+
+void FinishSubsystemStartup() { EnterReopenedProject(); }

@@ -50,6 +50,18 @@ struct Case {
     std::vector<std::string> names;
 };
 
+template <size_t N>
+void ExpectNames(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSource src(c.lines);
+        FunctionIndex index = ScanAs("x.c", src);
+        std::vector<std::string> names;
+        for (const FunctionRecord& f : index.functions) names.push_back(f.name);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST(CScanner, DefinitionShapes) {
     const Case cases[] = {
         {"declaration then definition", {"int main(void);", "int main(void) { return 0; }"}, {"main"}},
@@ -71,14 +83,40 @@ TEST(CScanner, DefinitionShapes) {
         {"unterminated string ends at line end", {"char *s = \"{;", "int v(void) { }"}, {"v"}},
         {"keyword is no name", {"while (x) {", "}"}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestSource src(c.lines);
-        FunctionIndex index = ScanAs("x.c", src);
-        std::vector<std::string> names;
-        for (const FunctionRecord& f : index.functions) names.push_back(f.name);
-        EXPECT_EQ(names, c.names);
-    }
+    ExpectNames(cases);
+}
+
+// Shapes of real sources that used to be taken for definitions, or missed.
+TEST(CScanner, AttributesMacrosParenthesisedNamesAndConditionals) {
+    const Case cases[] = {
+        {"attribute after a structure",
+         {"struct s {", "  int a;", "} __attribute__ ((packed)) name;", "struct t {", "  int b;", "};", "int r(void) { }"},
+         {"r"}},
+        {"attribute inside a structure head", {"struct __attribute__((packed)) s {", "  int a;", "};"}, {}},
+        {"declaration through a parameter macro",
+         {"extern int (*hook) PARAMS ((int, char *)) name;", "struct u {", "  int c;", "};"}, {}},
+        {"name in parentheses on its own line", {"size_t", "(name) (const char *s)", "{", "  return 0;", "}"}, {"name"}},
+        {"old-style declarations with parentheses",
+         {"int setup (init, n)", "     void (*init)(void);", "     int n;", "{", "  return n;", "}"}, {"setup"}},
+        {"comment across lines in a macro",
+         {"#define M(a) do { \\", "  /* one", "     two */ \\", "  f(a); } while (0)", "int after(void) { }"},
+         {"after"}},
+        {"two alternative heads opening one body",
+         {"#ifdef A", "int f (int a) {", "#else", "int f (a) int a; {", "#endif", "  return a;", "}", "int g(void) { }"},
+         {"f", "g"}},
+        {"a macro call before a definition", {"DECLARE(x) static int y(void)", "{", "}"}, {"y"}},
+    };
+    ExpectNames(cases);
+    TestSource paren({"static size_t", "(length) (const char *s)", "{", "}"});
+    FunctionIndex index = ScanAs("x.c", paren);
+    ASSERT_EQ(index.functions.size(), 1u);
+    EXPECT_EQ(index.functions[0].start_line, 1) << "the type line above";
+    EXPECT_EQ(index.functions[0].header_line, 2);
+    EXPECT_EQ(index.functions[0].end_line, 4);
+    TestSource twice({"#ifdef A", "int f (int a) {", "#else", "int f (a) int a; {", "#endif", "}"});
+    index = ScanAs("x.c", twice);
+    ASSERT_EQ(index.functions.size(), 1u);
+    EXPECT_EQ(index.functions[0].end_line, 6);
 }
 
 TEST(CScanner, IllFormedSourcesStaySensible) {

@@ -87,6 +87,16 @@ TEST_F(Generators, CollectsBodyStringsOutsideInitialisers) {
     EXPECT_EQ(reports.errors, (std::vector<std::string>{"bad.c: incorrect char constant line 1"}));
 }
 
+// A string longer than the formatting buffer (joined from continued lines) is written whole.
+TEST_F(Generators, StringsLongerThanTheFormattingBufferAreNotCut) {
+    std::vector<StringEntry> list = Strings();
+    list[1].text = std::string(40000, 'x');
+    ASSERT_TRUE(WriteStringArray(Out("long.c"), list, "Texts", "strings.c"));
+    EXPECT_NE(Text(Out("long.c")).find("\t\"" + list[1].text + "\",\t/* 1 */\n"), std::string::npos);
+    ASSERT_TRUE(WriteStringResource(Out("long.rc"), list, true, "strings.c"));
+    EXPECT_NE(Text(Out("long.rc")).find(list[1].text + "\"\n"), std::string::npos);
+}
+
 TEST_F(Generators, StringArrayAppendsAfterTheHighestNumber) {
     std::string table = Out("table.c");
     ASSERT_TRUE(WriteStringArray(table, Strings(), "Texts", "strings.c"));

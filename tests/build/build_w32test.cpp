@@ -29,6 +29,12 @@ AppState g_state{};
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+std::string ReadWholeFileOr(const std::string& path) {
+    std::string text;
+    FsReadFile(path, text);
+    return text;
+}
+
 // Pumps this thread's messages until the build state is idle again.
 void WaitForBuild() {
     for (int i = 0; i < 600 && CurrentBuildState() != BuildState::Idle; ++i) {
@@ -93,6 +99,15 @@ TEST_F(BuildW32, ProjectWithAnErrorReportsItsLineAndReturnCode) {
     ASSERT_GE(lines.size(), 3u) << lines[0];
     EXPECT_EQ(lines.back().rfind("Compilation + link time:", 0), 0u);
     EXPECT_NE(lines.back().find(", Return code: 2"), std::string::npos) << lines.back();
+    // make's commands come with the messages, each message after the command that made it.
+    size_t command = lines.size(), error = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find_first_of("\r\t"), std::string::npos) << lines[i];
+        if (lines[i].find("rmc.exe -c") != std::string::npos && lines[i].find("hello.c") != std::string::npos) command = i;
+        if (lines[i].rfind("Error ", 0) == 0 && error == lines.size()) error = i;
+    }
+    EXPECT_LT(command, error);
+    ASSERT_LT(error, lines.size());
     bool error_seen = false, warning_seen = false;
     for (const std::string& line : lines) {
         auto d = ParseDiagnostic(line, dir_);
@@ -115,8 +130,9 @@ TEST_F(BuildW32, ProjectWithAnErrorReportsItsLineAndReturnCode) {
     ASSERT_TRUE(StartBuild());
     WaitForBuild();
     EXPECT_EQ(g_project.exit_code, 0);
-    ASSERT_EQ(BuildResultLines().size(), 1u) << BuildResultLines().back();
-    EXPECT_EQ(BuildResultLines()[0].rfind("hello.exe built sucessfully. (", 0), 0u) << BuildResultLines()[0];
+    ASSERT_GE(BuildResultLines().size(), 2u);
+    EXPECT_NE(BuildResultLines()[BuildResultLines().size() - 2].find("rmclnk"), std::string::npos);
+    EXPECT_EQ(BuildResultLines().back().rfind("hello.exe built sucessfully. (", 0), 0u) << BuildResultLines().back();
     EXPECT_TRUE(FsIsFile(PathJoin(g_project.make.make_dir, "hello.exe")));
     EXPECT_TRUE(TargetIsUpToDate());
     EXPECT_TRUE(reports_.questions.empty());
@@ -126,6 +142,68 @@ TEST_F(BuildW32, ProjectWithAnErrorReportsItsLineAndReturnCode) {
     EXPECT_TRUE(TargetIsUpToDate());
     ASSERT_EQ(reports_.questions.size(), 1u);
     EXPECT_EQ(reports_.questions[0], "hello.exe is not up-to-date.\nRebuild?");
+}
+
+// Every legal Windows file name builds, in a directory whose name holds a blank.
+TEST_F(BuildW32, SourcesWithOddNamesBuild) {
+    std::string dir = dir_ + "\\odd names";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::vector<std::string> names = {"my file.c", "a#b.c", "x;y.c", "p=q.c", "d$e.c", "50%.c", "it's.c"};
+    g_project.files.clear();
+    for (size_t i = 0; i < names.size(); ++i) {
+        Write(dir + "\\" + names[i], "int f" + std::to_string(i) + "(void) { return 0; }\n");
+        g_project.files.push_back(UpperText(names[i]));
+    }
+    Write(dir + "\\main.c", "#include \"my head.h\"\nint main(void) { return 0; }\n");
+    Write(dir + "\\my head.h", "int f0(void);\n");
+    g_project.files.push_back("MAIN.C");
+    g_project.sources_dir = dir;
+    g_project.exe = "odd app.exe";
+    ASSERT_TRUE(GenerateMakefile(g_project, CurrentEnvironment(), Win32MakefileHost()));
+    ASSERT_TRUE(StartBuild());
+    WaitForBuild();
+    EXPECT_EQ(g_project.exit_code, 0) << BuildResultLines().back();
+    EXPECT_TRUE(FsIsFile(PathJoin(g_project.make.make_dir, "odd app.exe")));
+    for (const std::string& name : names)
+        EXPECT_TRUE(FsIsFile(PathJoin(g_project.make.make_dir, name.substr(0, name.size() - 2) + ".obj"))) << name;
+    EXPECT_TRUE(reports_.errors.empty()) << reports_.errors[0];
+}
+
+// Stop build ends the compiler make started, not only make; the build returns to idle.
+TEST_F(BuildW32, StopEndsTheWholeTreeOfProcesses) {
+    Write(dir_ + "\\hello.c", "#sleep 60\nint main(void) { return 0; }\n");
+    ASSERT_TRUE(GenerateMakefile(g_project, CurrentEnvironment(), Win32MakefileHost()));
+    std::string pid_file = PathJoin(g_project.make.make_dir, "rmc.pid");
+    DeleteFileA(pid_file.c_str());
+    ASSERT_TRUE(StartBuild());
+    std::string pid;
+    for (int i = 0; i < 300 && (pid = ReadWholeFileOr(pid_file)).empty(); ++i) Sleep(100);
+    ASSERT_FALSE(pid.empty()) << "the compiler did not start";
+    HANDLE compiler = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(pid)));
+    ASSERT_NE(compiler, nullptr);
+    EXPECT_FALSE(StartBuild()) << "while a build runs, Make asks it to stop";
+    WaitForBuild();
+    EXPECT_EQ(WaitForSingleObject(compiler, 5000), WAIT_OBJECT_0) << "the compiler still runs";
+    CloseHandle(compiler);
+    EXPECT_NE(g_project.exit_code, 0);
+    EXPECT_FALSE(g_app->build_running);
+}
+
+// When the results cannot be posted to the window that waits for them, the build still
+// returns to idle.
+TEST_F(BuildW32, ABuildWhoseResultsCannotBePostedStillEnds) {
+    Write(dir_ + "\\hello.c", "#sleep 1\nint main(void) { return 0; }\n");
+    ASSERT_TRUE(GenerateMakefile(g_project, CurrentEnvironment(), Win32MakefileHost()));
+    ASSERT_TRUE(StartBuild());
+    HWND sink = FindWindowExA(HWND_MESSAGE, nullptr, "MorlaBuildSink", nullptr);
+    ASSERT_NE(sink, nullptr);
+    DestroyWindow(sink);
+    for (int i = 0; i < 300 && CurrentBuildState() != BuildState::Idle; ++i) Sleep(100);
+    EXPECT_EQ(CurrentBuildState(), BuildState::Idle);
+    EXPECT_FALSE(g_app->build_running);
+    ASSERT_TRUE(StartBuild()) << "a later build starts";
+    WaitForBuild();
+    EXPECT_EQ(g_project.exit_code, 0);
 }
 
 TEST_F(BuildW32, BuildsThatCannotStartAreReportedAndLeaveTheStateIdle) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "build/build_results.h"
+#include "build/build_transcript.h"
 #include "build/build_state.h"
 #include "build/diagnostic.h"
 
@@ -59,11 +60,33 @@ TEST(Diagnostic, OtherLinesAreNoDiagnostic) {
 
 TEST(BuildResults, OnlyASuccessfulMakeIsReportedBuilt) {
     BuildOutcome ok{"C:\\WORK\\rmc\\hello.exe", 2500, 0};
-    EXPECT_EQ(ResultLines({}, ok), std::vector<std::string>{"hello.exe built sucessfully. (2.5 sec)."});
+    EXPECT_EQ(ResultLines({}, false, ok), std::vector<std::string>{"hello.exe built sucessfully. (2.5 sec)."});
     BuildOutcome failed{"hello.exe", 300, 2};
-    EXPECT_EQ(ResultLines({}, failed), std::vector<std::string>{"Compilation + link time:0.3 sec, Return code: 2"});
-    EXPECT_EQ(ResultLines({"Error a.c: 1 x"}, ok),
+    EXPECT_EQ(ResultLines({}, false, failed),
+              std::vector<std::string>{"Compilation + link time:0.3 sec, Return code: 2"});
+    EXPECT_EQ(ResultLines({"Error a.c: 1 x"}, true, ok),
               (std::vector<std::string>{"Error a.c: 1 x", "Compilation + link time:2.5 sec, Return code: 0"}));
+    // The commands make ran come before the closing line; without messages it is a success.
+    EXPECT_EQ(ResultLines({"rmc -c a.c", "rmclnk -o a.exe a.obj"}, false, ok),
+              (std::vector<std::string>{"rmc -c a.c", "rmclnk -o a.exe a.obj", "hello.exe built sucessfully. (2.5 sec)."}));
+}
+
+TEST(BuildTranscript, LinesOfBothStreamsInTheOrderTheyEnded) {
+    BuildTranscript t;
+    auto take = [&](OutputStream s, const std::string& bytes) { return TakeBuildOutput(&t, s, bytes.data(), bytes.size()); };
+    EXPECT_EQ(take(OutputStream::Standard, "rmc -c a.c\r\nrmc -c b"), 1u);
+    EXPECT_EQ(take(OutputStream::Error, "Error a.c: 3  x\r"), 0u);
+    EXPECT_EQ(take(OutputStream::Error, "\nwarn"), 1u);
+    EXPECT_EQ(take(OutputStream::Standard, ".c\n"), 1u);
+    EXPECT_EQ(take(OutputStream::Standard, "\n"), 1u);
+    FinishBuildOutput(&t);
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"rmc -c a.c", "Error a.c: 3  x", "rmc -c b.c", "", "warn"}));
+    EXPECT_TRUE(t.any_error_output);
+    BuildTranscript quiet;
+    TakeBuildOutput(&quiet, OutputStream::Standard, "make: nothing to do", 19);
+    FinishBuildOutput(&quiet);
+    EXPECT_EQ(quiet.lines, std::vector<std::string>{"make: nothing to do"});
+    EXPECT_FALSE(quiet.any_error_output);
 }
 
 TEST(BuildResults, MessageFileIsCutIntoLinesWithinItsLimits) {

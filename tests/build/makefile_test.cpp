@@ -23,7 +23,10 @@ int g_fail_from = 1000;  // the scan with this number (from 1) and later ones ex
 int FakeScan(const std::string& command) {
     g_commands.push_back(command);
     if (static_cast<int>(g_commands.size()) >= g_fail_from) return 2;
-    std::string source = LowerText(PathLastPart(command.substr(command.rfind(' ') + 1)));
+    // The source is the last argument, in quotes when it holds a blank.
+    size_t start = command.back() == '"' ? command.rfind('"', command.size() - 2) : command.rfind(' ');
+    std::string source = LowerText(PathLastPart(command.substr(start + 1)));
+    if (!source.empty() && source.back() == '"') source.pop_back();
     auto found = g_dependencies.find(source);
     if (found != g_dependencies.end()) std::ofstream(kDependencyTempFile, std::ios::binary) << found->second;
     return 0;
@@ -121,26 +124,59 @@ TEST_F(MakefileTest, GeneratedTextsMatchTheGoldenMakefiles) {
     }
 }
 
-// The generated text must be valid make syntax. This machine's GNU make cannot read drive
-// letters in rule lines, so they are dropped for the check; missing files are made by .DEFAULT.
+// Runs GNU make -n on the text in the test directory; its output, or "" when make refused.
+bool RunGnuMake(const std::string& dir, const std::string& text, const std::string& extra_makefile, std::string* out) {
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    std::ofstream(dir + "/Makefile", std::ios::binary) << crlf;
+    std::string command = "cd '" + dir + "' && make -n -f Makefile " + extra_makefile + " > make.out 2>&1";
+    bool ok = std::system(command.c_str()) == 0;
+    *out = TempDir::Read(dir + "/make.out");
+    return ok;
+}
+
+// The generated text is valid make syntax, drive letters and all; the headers the
+// dependency scans name are missing here and made by .DEFAULT.
 TEST_F(MakefileTest, GoldenMakefilesAreReadByGnuMake) {
     if (std::system("make --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no GNU make";
     std::ofstream(dir_.path + "/default.mk") << ".DEFAULT:\n\t@:\n";
     for (const GoldenCase& c : kGoldens) {
-        std::string text = TempDir::Read(GoldenPath(c.file)), crlf;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (i + 2 < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) && text[i + 1] == ':' &&
-                text[i + 2] == '\\' && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])))) {
-                ++i;
-                continue;
-            }
-            if (text[i] == '\n') crlf += '\r';
-            crlf += text[i];
-        }
-        std::ofstream(dir_.path + "/Makefile", std::ios::binary) << crlf;
-        std::string command = "cd '" + dir_.path + "' && make -n -f Makefile -f default.mk > make.out 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << c.file << "\n" << TempDir::Read(dir_.path + "/make.out");
+        std::string out;
+        EXPECT_TRUE(RunGnuMake(dir_.path, TempDir::Read(GoldenPath(c.file)), "-f default.mk", &out)) << c.file << "\n" << out;
     }
+}
+
+// Every legal Windows file name builds: GNU make reads each name back exactly (every
+// source exists under its full Windows name, so a misread name has no rule), and the
+// commands pass each one as one argument.
+TEST_F(MakefileTest, OddFileNamesAreQuotedAndEscapedSoThatMakeReadsThemBack) {
+    if (std::system("make --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no GNU make";
+    const std::vector<std::string> names = {"A B.C",   "H#X.C",  "D$X.C", "E;F.C",      "G=H.C",
+                                            "50%.C",   "P(1).C", "Q'R.C", "PLAIN.C",    "C:\\ELSE WHERE\\#1;2=3.C"};
+    Project p = Base("odd", kConsoleApp, names);
+    p.sources_dir = "C:\\My Work";
+    p.includes = "C:\\RMC\\include;C:\\My Work\\inc";
+    p.exe = "my app.exe";
+    g_dependencies = {{"a b.c", "c:\\my work\\a b.h\r\n"}, {"h#x.c", "c:\\my work\\x#y.h\r\n"}};
+    std::string text;
+    ASSERT_TRUE(MakefileText(p, kRoot, kHost, text));
+    EXPECT_EQ(g_commands[0], "C:\\RMC\\bin\\rmc.exe -M -Fo$x8856455.723 -IC:\\RMC\\include \"-IC:\\My Work\\inc\"  "
+                             "\"C:\\My Work\\A B.C\"");
+    for (const char* file : {"c:\\my work\\a b.c", "c:\\my work\\h#x.c", "c:\\my work\\d$x.c", "c:\\my work\\e;f.c",
+                             "c:\\my work\\g=h.c", "c:\\my work\\50%.c", "c:\\my work\\p(1).c", "c:\\my work\\q'r.c",
+                             "c:\\my work\\plain.c", "c:\\else where\\#1;2=3.c", "c:\\my work\\a b.h", "c:\\my work\\x#y.h"})
+        std::ofstream(dir_.path + "/" + file) << "";
+    std::string out;
+    ASSERT_TRUE(RunGnuMake(dir_.path, text, "", &out)) << out << "\n" << text;
+    for (const char* command : {"-c -IC:\\RMC\\include \"-IC:\\My Work\\inc\"  -g2  \"c:\\my work\\a b.c\"\n",
+                                " \"c:\\my work\\h#x.c\"\n", " \"c:\\my work\\d$x.c\"\n", " \"c:\\my work\\e;f.c\"\n",
+                                " \"c:\\my work\\g=h.c\"\n", " \"c:\\my work\\50%.c\"\n", " \"c:\\my work\\p(1).c\"\n",
+                                " \"c:\\my work\\q'r.c\"\n", " \"c:\\my work\\plain.c\"\n", " \"c:\\else where\\#1;2=3.c\"\n",
+                                "rmclnk  -subsystem console -o \"my app.exe\" "})
+        EXPECT_NE(out.find(command), std::string::npos) << command << "\n" << out;
 }
 
 TEST_F(MakefileTest, OptionTexts) {
@@ -152,7 +188,7 @@ TEST_F(MakefileTest, OptionTexts) {
     EXPECT_EQ(CompilerOptions(p), "-DA -DB -DC ");
     p.defines = "X Y;;";
     p.includes = ";C:\\A;;C:\\B";
-    EXPECT_EQ(CompilerOptions(p), "-IC:\\A -IC:\\B -DX Y ");
+    EXPECT_EQ(CompilerOptions(p), "-IC:\\A -IC:\\B \"-DX Y\" ");
     p = Project{};
     p.compiler_flags = kDebugInfo | kStackTraceLines;
     EXPECT_EQ(CompilerOptions(p), " -g4 ");
@@ -166,6 +202,17 @@ TEST_F(MakefileTest, OptionTexts) {
     p.exe = "app.exe";
     EXPECT_EQ(LinkOptions(p, false), " -subsystem windows -map app.map");
     EXPECT_EQ(reports_.errors, std::vector<std::string>{"Windows program but no resources defined?"});
+}
+
+TEST_F(MakefileTest, LinesLongerThanTheFormattingBufferAreNotCut) {
+    Project p = OneFile();
+    p.linker_args = std::string(40000, 'x');
+    p.includes = "C:\\" + std::string(40000, 'i');
+    std::string text;
+    ASSERT_TRUE(MakefileText(p, kRoot, kHost, text));
+    EXPECT_NE(text.find(" " + p.linker_args + " -o hello.exe $(OBJS) $(LIBS)\n"), std::string::npos);
+    EXPECT_NE(text.find("CFLAGS=-I" + p.includes + "  -g2 \n"), std::string::npos);
+    EXPECT_EQ(g_commands[0].rfind(" C:\\WORK\\UTIL.C"), g_commands[0].size() - 15) << "the scan's command is whole";
 }
 
 TEST_F(MakefileTest, FortranLibraryIsAddedOnce) {
@@ -200,7 +247,7 @@ TEST_F(MakefileTest, AFailedScanIsReportedOnceAndNoStaleResultIsCopied) {
     ASSERT_EQ(reports_.errors.size(), 1u);
     EXPECT_EQ(reports_.errors[0].rfind("Impossible to execute\nC:\\RMC\\bin\\rmc.exe -M -Fo$x8856455.723 -IC:\\RMC\\include  C:\\WORK\\HELLO.C", 0), 0u)
         << reports_.errors[0];
-    EXPECT_NE(text.find("UTIL_C=\\\n\tc:\\rmc\\include\\stdio.h\\\n"), std::string::npos);
+    EXPECT_NE(text.find("UTIL_C=\\\n\tc\\:\\rmc\\include\\stdio.h\\\n"), std::string::npos) << text;
     EXPECT_NE(text.find("HELLO_C=\\\n\nhello.obj:"), std::string::npos) << text;
 
     // A scan that succeeds without writing must not copy an earlier scan's file.

@@ -18,9 +18,9 @@ TEST(LogReviewTest, OnlyRevisionOperationLinesAreTakenAndFormatted) {
     LogReview all = ReviewLog(kLog, {});
     ASSERT_EQ(all.total, 3);
     ASSERT_EQ(all.lines.size(), 3u);
-    EXPECT_EQ(all.lines[0], "put     1.1          alice   4     March126, 9: 5: 7  F.C");
-    EXPECT_EQ(all.lines[1], "get     1.2.1.1        bob   1     April126,23:59:30  G.C");
-    EXPECT_EQ(all.lines[2], "unlock  1.1          alice  31  December126, 0: 0: 0  F.C");
+    EXPECT_EQ(all.lines[0], "put     1.1          alice   4     March 2026, 9: 5: 7  F.C");
+    EXPECT_EQ(all.lines[1], "get     1.2.1.1        bob   1     April 2026,23:59:30  G.C");
+    EXPECT_EQ(all.lines[2], "unlock  1.1          alice  31  December 2026, 0: 0: 0  F.C");
     EXPECT_EQ(LogReviewCounter(all), "3 operations selected, 3 operations in log file");
 }
 
@@ -59,7 +59,7 @@ TEST_F(LogReviewOfOperations, ReadsWhatPutAndGetWrote) {
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0].substr(0, 16), "put     1.1     ");
     EXPECT_EQ(r.lines[1].substr(0, 16), "get     1.1     ");
-    EXPECT_NE(r.lines[1].find("December126, 9: 0:"), std::string::npos) << r.lines[1];
+    EXPECT_NE(r.lines[1].find("December 2026, 9: 0:"), std::string::npos) << r.lines[1];
     EXPECT_EQ(r.lines[1].substr(r.lines[1].size() - 3), "f.c");
 }
 

@@ -243,6 +243,10 @@ TEST_F(ConfigurationTest, SaveAtExitClearWritesNothing) {
 TEST_F(ConfigurationTest, TextFallbacksOnLoading) {
     PutRoot("CurrentFile", "UNTITLED");
     PutRoot("CMSProjectPath", "oldproject");
+    for (const char* section : {"oldproject", "newproject"}) {
+        ASSERT_TRUE(OpenStore(section, false));
+        CloseStore();
+    }
     Configuration c;
     ASSERT_TRUE(LoadConfiguration(c));
     EXPECT_EQ(c.current_file, "");
@@ -250,6 +254,20 @@ TEST_F(ConfigurationTest, TextFallbacksOnLoading) {
     PutRoot("CurrentProject", "newproject");
     ASSERT_TRUE(LoadConfiguration(c));
     EXPECT_EQ(c.current_project, "newproject");
+    // A name with no section (an erased project) or one that would reach another key is
+    // not reopened, and no section is made for it.
+    for (const char* stale : {"erased", "newproject\\sub", "..\\Compiler"}) {
+        SCOPED_TRACE(stale);
+        PutRoot("CurrentProject", stale);
+        ASSERT_TRUE(LoadConfiguration(c));
+        EXPECT_EQ(c.current_project, "");
+        EXPECT_EQ(c.projects, (std::vector<std::string>{"newproject", "oldproject"}));
+    }
+    EXPECT_FALSE(OpenStore("a\\b", false));
+    EXPECT_FALSE(OpenStore("", false));
+    EXPECT_FALSE(StoreIsOpen());
+    ASSERT_EQ(reports.errors.size(), 2u);
+    EXPECT_EQ(reports.errors[0], "'a\\b' is no valid project name");
 }
 
 TEST_F(ConfigurationTest, IncludePathWithoutBackslashIsReported) {

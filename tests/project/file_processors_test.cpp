@@ -121,6 +121,16 @@ TEST(OutputDirectory, NextFreeNumberedDirectoryAndFailureWhenAllNineExist) {
     EXPECT_EQ(reports.errors, std::vector<std::string>{"Impossible to create a project subdir in\n" + dir.path});
     EXPECT_FALSE(DefaultMakeDefinition(q, env));
     EXPECT_FALSE(q.has_make);
+    // A make definition whose directory cannot be made is dropped, not left with an empty MakeDir.
+    Project r;
+    r.name = "third";
+    r.sources_dir = "/no/such/place";
+    r.has_make = true;
+    r.make.make_name = "make";
+    EXPECT_FALSE(EnsureMakeDirectory(r, env));
+    EXPECT_FALSE(r.has_make);
+    EXPECT_EQ(r.make.make_name, "");
+    EXPECT_EQ(reports.errors.size(), 3u);
     std::filesystem::remove_all(first);
     for (int n = 1; n <= 8; ++n) std::filesystem::remove_all(first + std::to_string(n));
 }

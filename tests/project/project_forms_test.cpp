@@ -57,7 +57,7 @@ TEST_F(ProjectForms, CreateMakesThePathOutputAndCmsDirectories) {
     Project p;
     ASSERT_TRUE(ApplyNewProjectForm(form, {"other"}, "me", p)) << (reports_.errors.empty() ? "" : reports_.errors[0]);
     EXPECT_EQ(p.project_path, path) << "without the trailing backslash";
-    EXPECT_EQ(FsWorkingDirectory(), path);
+    EXPECT_EQ(FsWorkingDirectory(), home_) << "the old project is closed before the directory changes";
     EXPECT_TRUE(p.has_make);
     EXPECT_EQ(p.make.make_dir, OutputDirectoryFor(path));
     EXPECT_TRUE(FsIsDirectory(p.make.make_dir));
@@ -76,6 +76,12 @@ TEST_F(ProjectForms, CreateMakesThePathOutputAndCmsDirectories) {
     reports_.answers.push_back(AskAnswer::Yes);
     EXPECT_TRUE(ApplyNewProjectForm(second, {}, "me", again));
     EXPECT_FALSE(again.project_flags & kUsesCms);
+
+    NewProjectForm relative{"third", path, "objects", false, false, kConsoleApp};
+    Project third;
+    ASSERT_TRUE(ApplyNewProjectForm(relative, {}, "me", third));
+    EXPECT_EQ(third.make.make_dir, PathJoin(path, "objects"));
+    EXPECT_TRUE(FsIsDirectory(PathJoin(path, "objects")));
 }
 
 TEST_F(ProjectForms, MakePageChecksInOrderAndChangesNothingOnFailure) {

@@ -156,6 +156,51 @@ TEST_F(PrjFileTest, ExportAndImportUnderANewPathMovesAndReletters) {
     EXPECT_TRUE(reports.errors.empty());
 }
 
+// The export carries every value of the section as it is: leading blanks and tabs, and
+// values no list names (the releases, a later version's values).
+TEST_F(PrjFileTest, ExportCarriesEveryValueOfTheSectionWithItsBlanks) {
+    Project p = Sample();
+    p.defines = "  X=1";
+    p.linker_args = "\t-stack 1000";
+    ASSERT_TRUE(SaveProjectSettings(p));
+    ASSERT_TRUE(SaveProject(p, 1));
+    ASSERT_TRUE(OpenStore("hello", false));
+    ASSERT_TRUE(WriteString("ReleasesListLen", "1"));
+    ASSERT_TRUE(WriteString("Release1", " first release"));
+    ASSERT_TRUE(WriteString("FutureValue", "kept"));
+    CloseStore();
+    std::string text;
+    ASSERT_TRUE(ExportProjectText("hello", text));
+    PrjFile prj;
+    ASSERT_TRUE(ParsePrjFile(text, "hello.prj", prj));
+    prj.name = "copy";
+    ASSERT_TRUE(ImportPrjFile(prj, "C:\\WORK", {"hello"}));
+    for (const char* name : {"Defines", "LinkerArgs", "ReleasesListLen", "Release1", "FutureValue", "PrjFiles", "File3"}) {
+        std::string original, copy;
+        EXPECT_TRUE(MemoryStoreValue("Software\\rmc\\Morla\\hello", name, original)) << name;
+        EXPECT_TRUE(MemoryStoreValue("Software\\rmc\\Morla\\copy", name, copy)) << name;
+        EXPECT_EQ(copy, original) << name;
+    }
+    std::string value;
+    ASSERT_TRUE(MemoryStoreValue("Software\\rmc\\Morla\\copy", "Defines", value));
+    EXPECT_EQ(value, "  X=1");
+    // A file written by hand with a blank after the name still reads.
+    ASSERT_TRUE(ParsePrjFile(std::string(kPrjHeader) + "SOFTWARE\\rmc\\Morla\\demo\nDefines   X\n", "x.prj", prj));
+    EXPECT_EQ(prj.values[0].second, "X");
+}
+
+TEST_F(ProjectStore, AProjectWithoutASectionIsNotLoadedAndNoSectionIsMade) {
+    ASSERT_TRUE(OpenStore("Morla", true));
+    CloseStore();
+    std::string before = MemoryStoreDump();
+    Project p;
+    EXPECT_FALSE(LoadProject("erased", p));
+    EXPECT_FALSE(LoadProject("a\\b", p));
+    EXPECT_EQ(MemoryStoreDump(), before);
+    ASSERT_EQ(reports.errors.size(), 2u);
+    EXPECT_EQ(reports.errors[0], "Project erased is not defined");
+}
+
 TEST_F(PrjFileTest, ForeignTruncatedAndBadKeyFilesAreRefusedAndNothingIsWritten) {
     std::string good = std::string(kPrjHeader) + "SOFTWARE\\rmc\\Morla\\demo\nDefines\tX\n";
     const struct {

@@ -89,6 +89,16 @@ TEST(ProjectWindows, ProjectWindowFilesDialogMakePageAndFileInformation) {
     Screenshot("open_files.bmp");
     PostClick(listing, IDOK);
     Sleep(300);
+
+    // The project lists say what the choice is for.
+    for (const auto& [command, title] : {std::pair<UINT, const char*>{1274, "Export a project"}, {1246, "Erase a project"},
+                                         {1225, "Open a project"}}) {
+        PostMessageA(morla.frame, WM_COMMAND, command, 0);
+        HWND chooser = WaitForWindow(pid, title);
+        ASSERT_NE(chooser, nullptr) << title;
+        PostClick(chooser, IDCANCEL);
+        Sleep(300);
+    }
     EXPECT_EQ(morla.Stop(), 0u);
 }
 
@@ -278,6 +288,10 @@ TEST(ProjectWindows, NewProjectThroughItsDialogs) {
     PostClick(files, IDOK);
     EXPECT_TRUE(WaitForFile(path + "\\rmc\\Makefile", 20000));
     Sleep(500);
+    std::string old_path = GetString(existing.Section(), "ProjectPath");
+    EXPECT_TRUE(CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, old_path.c_str(), -1, existing.dir.c_str(), -1) ==
+                CSTR_EQUAL)
+        << old_path << ": the old project keeps its own directory";
     EXPECT_EQ(GetString("Software\\rmc\\Morla\\fresh", "File1"), "MAIN.C");
     EXPECT_EQ(GetString("Software\\rmc\\Morla\\fresh", "MakeDir"), path + "\\rmc");
     char title[256] = "";

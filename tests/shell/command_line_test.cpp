@@ -25,6 +25,12 @@ TEST(CommandLine, OptionScan) {
         {"-p", true, true, false, 0, 0},        // no number: no process
         {"-p abc", true, true, false, 0, 0},
         {"-e 9", true, true, false, 0, 9},
+        // Options only at the start of a word: these are file names.
+        {"log-d1.c", true, true, false, 0, 0},
+        {"c:/work/a.c", true, true, false, 0, 0},
+        {"a-f.c b/w.c", true, true, false, 0, 0},
+        {"\"my -p 12.c\" \"x /w.c\"", true, true, false, 0, 0},
+        {"a.c\t/w", false, false, false, 0, 0},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.args);

@@ -101,24 +101,36 @@ TEST(Frame, AboutBoxOpensAndExitEndsTheProgram) {
     EXPECT_EQ(WaitForSingleObject(morla.process.hProcess, 10000), WAIT_OBJECT_0);
 }
 
-TEST(Frame, CommandsOfUnbuiltPartsSayTheyAreNotAvailable) {
+// A refused command says why on the status line; with no editor window the frame takes
+// the keys itself.
+TEST(Frame, RefusedCommandsSayWhyOnTheStatusLine) {
     MorlaProcess morla;
     ASSERT_TRUE(morla.Start("/w"));
     HWND output = FindWindowExA(morla.frame, nullptr, "MorlaOutput", nullptr);
     ASSERT_NE(output, nullptr);
-    for (UINT command : {1161u, 1124u, 1159u}) {  // commands allowed without a document
+    const struct {
+        UINT message, value;
+        const char* status;
+    } cases[] = {
+        {WM_KEYDOWN, VK_F12, "Show the list of all functions in the current file: no file is open"},
+        {WM_COMMAND, 1257, "Cross reference object files: '.obj': no file is open"},
+        {WM_COMMAND, 1459, "Command 1459: no file is open"},
+    };
+    for (const auto& c : cases) {
         SendMessageA(output, 8040, 0, 0);
-        SendMessageA(morla.frame, WM_COMMAND, command, 0);
-        char status[512] = "";  // WM_GETTEXT itself: GetWindowText does not ask another process
-        SendMessageA(output, WM_GETTEXT, sizeof status, reinterpret_cast<LPARAM>(status));
-        EXPECT_NE(std::string(status).find("Not available yet"), std::string::npos) << command << ": " << status;
+        PostMessageA(morla.frame, c.message, c.value, 0);
+        EXPECT_EQ(WaitForStatus(morla.frame, c.status), c.status);
     }
-    // With no document, a command that needs one does nothing at all.
+    // F9 runs without a document: without a project it says so.
+    PostMessageA(morla.frame, WM_KEYDOWN, VK_F9, 0);
+    EXPECT_EQ(DismissBox(morla.process.dwProcessId, "Error"), "No project defined");
+    // With a document, the resource editor's commands need its window.
+    ASSERT_TRUE(WriteSharedArea(TempFile("morla_test_refused.c", "int a;\r\n")));
+    SendMessageA(morla.frame, WM_COMMAND, 3501, 0);
     SendMessageA(output, 8040, 0, 0);
-    SendMessageA(morla.frame, WM_COMMAND, 1257, 0);
-    char status[512] = "";
-    SendMessageA(output, WM_GETTEXT, sizeof status, reinterpret_cast<LPARAM>(status));
-    EXPECT_EQ(std::string(status).find("Not available yet"), std::string::npos) << status;
+    PostMessageA(morla.frame, WM_COMMAND, 1459, 0);
+    EXPECT_EQ(WaitForStatus(morla.frame, "Command 1459: the resource editor is not open"),
+              "Command 1459: the resource editor is not open");
     EXPECT_EQ(morla.Stop(), 0u);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/output_model.h"
+#include "shell/changes_since_save.h"
 
 #include <gtest/gtest.h>
 
@@ -123,3 +124,20 @@ TEST(OutputSave, WritesHeaderAndLinesOrNothing) {
 }
 
 }  // namespace
+
+TEST(OutputLines, NoControlCharacterIsDrawn) {
+    EXPECT_EQ(DisplayableLine("Error a.c: 3  x\r"), "Error a.c: 3  x");
+    EXPECT_EQ(DisplayableLine("a\tb\x01\x7f\x1b[0m"), "a       b[0m");
+    EXPECT_EQ(DisplayableLine("12345678\tx"), "12345678        x");
+    EXPECT_EQ(DisplayableLine("caf\xe9"), "caf\xe9") << "8-bit characters stay";
+}
+
+TEST(ChangesSinceSave, SavedAndPresentLinesOfEachChange) {
+    std::vector<std::string> saved = {"int a;", "int b;", "int c;"}, now = {"int a;", "int B;", "int c;", "int d;"};
+    EXPECT_EQ(ChangeReport(saved, now),
+              (std::vector<std::string>{"3 lines changed since the last save", "- 2: int b;", "+ 2: int B;", "+ 4: int d;"}));
+    EXPECT_EQ(ChangeReport(saved, saved), std::vector<std::string>{"No change since the last save"});
+    EXPECT_EQ(ChangedLineNumber("+ 4: int d;"), 4);
+    EXPECT_EQ(ChangedLineNumber("- 2: int b;"), 0);
+    EXPECT_EQ(ChangedLineNumber("3 lines changed since the last save"), 0);
+}

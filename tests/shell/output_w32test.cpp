@@ -171,4 +171,33 @@ TEST_F(OutputWindowTest, CallbackPagesFloatingAndSaving) {
     EXPECT_STREQ(OutputStatusText(), "Nothing to print");
 }
 
+// The page whose owner filled the list is the selected one: after the search page, a
+// build's results select "build", and a click on "search" shows the search again.
+TEST_F(OutputWindowTest, PageButtonsFollowTheOwnerThatFilledTheList) {
+    static int search_fills;
+    search_fills = 0;
+    SetOutputPageFill(1150, [](HWND) { ++search_fills; });
+    OutputShowPage(1150);  // the search page showed hits
+    SendMessageA(output, kOutClearExpand, 0, 0);
+    SendMessageA(output, kOutSetCallback, 1156, reinterpret_cast<LPARAM>(+[](HWND) {}));  // a build's results
+    OutputAddLine("Compilation + link time:0.1 sec, Return code: 0");
+    SendMessageA(GetDlgItem(output, 1150), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(search_fills, 1);
+    EXPECT_EQ(ListCount(output), 0) << "the search page's lines replace the build's";
+    SetOutputPageFill(1150, nullptr);
+}
+
+// The list draws no control character: the CR of a CR LF line, tabs, escapes.
+TEST_F(OutputWindowTest, LinesAreAddedWithoutControlCharacters) {
+    OutputAddLine("Error a.c: 3  x\r");
+    OutputAddLine("a\tb\x1b");
+    HWND list = GetDlgItem(output, kOutputListId);
+    char text[64] = "";
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Error a.c: 3  x");
+    SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "a       b");
+}
+
 }  // namespace

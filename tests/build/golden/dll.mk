@@ -13,6 +13,6 @@ mydll.dll:	$(OBJS) Makefile
 # Build MYDLL.C
 MYDLL_C=\
 
-mydll.obj: $(MYDLL_C) c:\work\mydll.c
+mydll.obj: $(MYDLL_C) c\:\work\mydll.c
 	$(CC) -c $(CFLAGS) c:\work\mydll.c
 

@@ -12,16 +12,16 @@ tools.exe:	$(OBJS) Makefile
 
 # Build HELLO.C
 HELLO_C=\
-	c:\rmc\include\stdio.h\
+	c\:\rmc\include\stdio.h\
 
-hello.obj: $(HELLO_C) c:\work\hello.c
+hello.obj: $(HELLO_C) c\:\work\hello.c
 	$(CC) -c $(CFLAGS) c:\work\hello.c
 
 # Build UTIL.C
 UTIL_C=\
-	c:\rmc\include\stdio.h\
-	c:\work\util.h\
+	c\:\rmc\include\stdio.h\
+	c\:\work\util.h\
 
-util.obj: $(UTIL_C) c:\work\util.c
+util.obj: $(UTIL_C) c\:\work\util.c
 	$(CC) -c $(CFLAGS) c:\work\util.c
 

@@ -13,9 +13,9 @@ mylib.lib:	$(OBJS) Makefile
 # Build A.C
 A_C=\
 
-a.obj: $(A_C) c:\work\a.c
+a.obj: $(A_C) c\:\work\a.c
 	$(CC) -c $(CFLAGS) c:\work\a.c
 
-b.obj: c:\work\b.asm
+b.obj: c\:\work\b.asm
 	$(CC) -c $(CFLAGS) c:\work\b.asm
 

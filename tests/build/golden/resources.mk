@@ -12,16 +12,16 @@ winapp.exe:	$(OBJS) Makefile
 
 # Build WINAPP.C
 WINAPP_C=\
-	c:\rmc\include\windows.h\
-	c:\work\winapp.h\
+	c\:\rmc\include\windows.h\
+	c\:\work\winapp.h\
 
-winapp.obj: $(WINAPP_C) c:\work\winapp.c
+winapp.obj: $(WINAPP_C) c\:\work\winapp.c
 	$(CC) -c $(CFLAGS) c:\work\winapp.c
 
 # Build winapp.res
 WINAPP_RC=\
-	c:\work\winapp.h\
+	c\:\work\winapp.h\
 
-winapp.res:	$(WINAPP_RC) c:\work\winapp.rc
+winapp.res:	$(WINAPP_RC) c\:\work\winapp.rc
 	rrc -Ic:\work -IC:\RMC\include  c:\work\winapp.rc
 

@@ -11,16 +11,16 @@ LIBS=libf77.lib
 
 parser.exe:	$(OBJS) Makefile
 	C:\RMC\bin\rmclnk  -subsystem console -o parser.exe $(OBJS) $(LIBS)
-c:\work\gram.c:	gram.y
+c\:\work\gram.c:	gram.y
 	yacc -o c:\work\gram.c gram.y
 
 # Build MAIN.C
 MAIN_C=\
-	c:\work\gram.h\
+	c\:\work\gram.h\
 
-main.obj: $(MAIN_C) c:\work\main.c
+main.obj: $(MAIN_C) c\:\work\main.c
 	$(CC) -c $(CFLAGS) c:\work\main.c
 
-calc.obj: c:\work\calc.f
+calc.obj: c\:\work\calc.f
 	$(F2C) $(FFLAGS) c:\work\calc.f
 

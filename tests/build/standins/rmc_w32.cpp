@@ -3,7 +3,12 @@
 // into the current directory; a line "#error TEXT" or "#warning TEXT" in the source is
 // reported on standard error as "Error <file>: <line>  TEXT" or as
 // "<file>(<line>) : warning W1: TEXT", and "#cpp TEXT" as "CPP <file>: <line> TEXT".
+// "#sleep N" writes the compiler's process id to "rmc.pid" and waits N seconds, so that
+// a test can stop a build while it compiles.
+#include <windows.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -52,6 +57,12 @@ int main(int argc, char** argv) {
             ++errors;
         } else if (compile && !strncmp(line, "#warning ", 9)) {
             fprintf(stderr, "%s(%d) : warning W1: %s\n", source.c_str(), number, line + 9);
+        } else if (compile && !strncmp(line, "#sleep ", 7)) {
+            if (FILE* pid = fopen("rmc.pid", "w")) {
+                fprintf(pid, "%lu", GetCurrentProcessId());
+                fclose(pid);
+            }
+            Sleep(1000 * atoi(line + 7));
         } else if (compile && !strncmp(line, "#cpp ", 5)) {
             fprintf(stderr, "CPP %s: %d %s\n", source.c_str(), number, line + 5);
             ++errors;
