@@ -185,6 +185,12 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
         case kCmdBraceLevels:
             EditorToggleBraceLevels();
             return;
+        case kCmdSaveAs:
+            EditorSaveAs();
+            return;
+        case kCmdPrint:
+            EditorPrint();
+            return;
         case kCmdMake:
             if (!g_app->debugging) StartBuild();
             return;
@@ -200,6 +206,10 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
             return;
         default:
             break;
+    }
+    if (command >= kCmdRecentFirst && command <= kCmdRecentLast) {
+        EditorOpenRecent(static_cast<uint16_t>(command));
+        return;
     }
     if (command >= 1300 && command <= 1312) {
         RunUtility(static_cast<int>(command));
@@ -249,7 +259,8 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wparam, LPARAM lpara
                 PostMessageA(frame, kMsgCheckDisk, 0, 0);
             break;
         case kMsgCheckDisk:
-            return 0;  // documents check themselves once the editor is present
+            EditorCheckDisk();
+            return 0;
         case WM_CLOSE:
         case WM_QUERYENDSESSION:
             if (!FrameMayClose(frame)) return 0;
