@@ -136,10 +136,10 @@ void PaintRow(const EditWindow* v, HDC dc, const ViewRow& row, int y, int width)
     }
 }
 
-// Tests read what the rows show from the file named by MORLA_PAINTED_ROWS.
+// Tests read what the rows of the current view show from the file named by MORLA_PAINTED_ROWS.
 void RecordShownRows(const EditWindow* v) {
     static const char* path = std::getenv("MORLA_PAINTED_ROWS");
-    if (!path || !*path) return;
+    if (!path || !*path || v != CurrentView()) return;
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return;
     for (const ViewRow& row : v->shown)

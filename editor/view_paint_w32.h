@@ -2,8 +2,8 @@
 // Painting editor windows. A window keeps the rows it painted (EditWindow::shown); after
 // any change RefreshRows compares them with what the document now shows and invalidates
 // exactly the rows that differ, and WM_PAINT draws the invalid rows and records them.
-// With MORLA_PAINTED_ROWS naming a file, every paint writes there the line number and
-// text each row of the window shows, for tests to compare with the document.
+// With MORLA_PAINTED_ROWS naming a file, every paint of the current view writes there the
+// line number and text each of its rows shows, for tests to compare with the document.
 #include <windows.h>
 
 #include <string>
