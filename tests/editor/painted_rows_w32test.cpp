@@ -117,13 +117,7 @@ protected:
         editor = WaitForEditor(morla.frame);
         ASSERT_TRUE(editor);
     }
-    void TearDown() override {
-        if (morla.frame) {
-            PostMessageA(morla.frame, WM_COMMAND, kCmdExit, 0);
-            AnswerBox(morla.process.dwProcessId, "Information", IDNO);  // modified: not saved
-        }
-        morla.Stop();
-    }
+    void TearDown() override { QuitDiscardingChanges(morla); }
 
     void Key(WPARAM key, int times = 1) {
         for (int i = 0; i < times; ++i) PostMessageA(editor, WM_KEYDOWN, key, 1);

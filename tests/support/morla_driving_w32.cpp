@@ -107,6 +107,26 @@ std::string AnswerBox(DWORD process_id, const char* title, int answer) {
     return text;
 }
 
+void QuitDiscardingChanges(MorlaProcess& morla) {
+    constexpr int kCloseWithoutSaving = 103;
+    PostMessageA(morla.frame, WM_CLOSE, 0, 0);
+    if (HWND box = WaitForWindow(morla.process.dwProcessId, "Modified files", 3000))
+        PostMessageA(box, WM_COMMAND, kCloseWithoutSaving, 0);
+    morla.Stop();
+}
+
+bool WriteSharedArea(const std::string& text) {
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, "morla");
+    if (!mapping) return false;
+    char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 1024));
+    if (view) {
+        lstrcpynA(view, text.c_str(), 1024);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return view != nullptr;
+}
+
 bool PutOnClipboard(const char* text) {
     if (!OpenClipboard(nullptr)) return false;
     EmptyClipboard();

@@ -40,6 +40,10 @@ void SetField(HWND dialog, int id, const std::string& text);
 void Click(HWND dialog, int id);
 void SetCheck(HWND dialog, int id, bool checked);
 
+// Writes text into the program's shared area "morla", as another program does before it
+// sends a frame command (3501 opens the file named there).
+bool WriteSharedArea(const std::string& text);
+
 // Puts text on the system clipboard as another program would.
 bool PutOnClipboard(const char* text);
 
@@ -49,6 +53,9 @@ bool ChooseFileInDialog(DWORD process_id, const char* title, const std::string& 
 
 // Waits for a question box of the title and answers it (IDYES, IDNO, IDCANCEL); its text.
 std::string AnswerBox(DWORD process_id, const char* title, int answer);
+
+// Closes the program, answering its list of modified files with "close without saving".
+void QuitDiscardingChanges(MorlaProcess& morla);
 
 // Posts Save (1103) and waits until the file holds something other than `old`, read
 // the same twice (the save replaces it through a temporary file).
