@@ -15,13 +15,13 @@ bool SameSpans(const std::vector<ColourSpan>& a, const std::vector<ColourSpan>& 
     return true;
 }
 
-int CommentStateAt(const TextDocument* doc, const TextPosition& top) {
+int CommentStateAt(const TextDocument* doc, const LineColourer& colourer, const TextPosition& top) {
     if (!doc->language || IsHead(doc, top)) return 0;
     TextPosition p = PositionNear(doc, top, top.number - kCommentLookBack, 0);
     int state = 0;
     std::vector<ColourSpan> spans;
     for (; p.number < top.number; p = {p.line->next, p.number + 1, 0})
-        ColourLine(doc->language, p.line->text, p.line->length, &state, &spans);
+        colourer.Colour(p.line->text, p.line->length, &state, &spans);
     return state;
 }
 
@@ -52,7 +52,8 @@ std::vector<ViewRow> BuildViewRows(const EditCursor& c, const RowLayout& layout)
     std::vector<ViewRow> rows(static_cast<size_t>(layout.rows < 0 ? 0 : layout.rows));
     std::vector<int> levels;
     if (layout.brace_levels) levels = BraceLevels(doc, c.top.number, layout.rows);
-    int state = CommentStateAt(doc, c.top);
+    LineColourer colourer(doc->language);
+    int state = CommentStateAt(doc, colourer, c.top);
     TextPosition line = c.top;
     for (size_t r = 0; r < rows.size(); ++r) {
         ViewRow& row = rows[r];
@@ -64,7 +65,7 @@ std::vector<ViewRow> BuildViewRows(const EditCursor& c, const RowLayout& layout)
         row.number = line.number;
         row.marks = l->flags;
         row.text = ExpandTabs(l->text, l->length, layout.tab_width, kRowColumns) + ' ';
-        ColourLine(doc->language, row.text.data(), static_cast<int>(row.text.size()), &state, &row.spans);
+        colourer.Colour(row.text.data(), static_cast<int>(row.text.size()), &state, &row.spans);
         row.spans = OverlayMarked(row.spans, MarkedColumns(doc, line.number, l, layout.tab_width));
         SelectRow(c, line, layout.tab_width, &row);
         line = {l->next, line.number + 1, 0};
