@@ -62,7 +62,9 @@ std::string OnDiskName(const std::string& path) {
         while (end < result.size() && !IsSeparator(result[end])) ++end;
         std::string name = result.substr(start, end - start);
         if (!name.empty() && name != "." && name != "..") {
-            std::string entry = EntryNamed(result.substr(0, start), name);
+            // The directory without its separator, unless that is the root's own.
+            size_t directory = start > RootLength(result) ? start - 1 : start;
+            std::string entry = EntryNamed(result.substr(0, directory), name);
             if (entry.empty()) break;  // nothing below a missing component exists either
             result.replace(start, end - start, entry);  // ASCII case folding keeps the length
         }

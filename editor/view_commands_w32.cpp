@@ -125,6 +125,7 @@ void EditorCopyToFile() {
     ofn.hwndOwner = g_app->frame;
     ofn.lpstrFile = name;
     ofn.nMaxFile = sizeof name;
+    ofn.lpstrTitle = "Copy to File";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
     if (GetSaveFileNameA(&ofn)) WriteClipboardToFile(name);
 }

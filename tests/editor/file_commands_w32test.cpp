@@ -240,4 +240,41 @@ TEST(FileCommands, RecentFilesReopenAndPrintSaysItIsNotPartOfThisInstallation) {
     morla.Stop();
 }
 
+// Every command of the File and Edit menus that the editor owns does its work: none says
+// that it is not available, and those with a dialog show it.
+TEST(FileCommands, EveryEditorCommandOfTheFileAndEditMenusWorks) {
+    std::string path = TempFile("morla_menus.c", "int f(void)\r\n{\r\n    return 1;\r\n}\r\n");
+    MorlaProcess morla;
+    ASSERT_TRUE(morla.Start("/w " + path));
+    HWND editor = WaitForEditor(morla.frame);
+    ASSERT_TRUE(editor);
+    PostMessageA(editor, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageA(editor, WM_KEYDOWN, VK_DOWN, 1);
+    const UINT direct[] = {kCmdMarkBlock, kCmdCopy, kCmdSetBookmark, kCmdSpacesToTabs, kCmdTabsToSpaces, kCmdRecenter,
+                           kCmdBraceLevels, kCmdBraceLevels, kCmdCut, kCmdUndo, kCmdPaste, kCmdUndo, kCmdSave,
+                           kCmdSaveAll, kCmdReload, kCmdPrint};
+    for (UINT command : direct) {
+        SendMessageA(morla.frame, WM_COMMAND, command, 0);
+        EXPECT_EQ(StatusText(morla.frame).find("Not available yet"), std::string::npos) << command;
+    }
+    const struct {
+        UINT command;
+        const char* dialog;
+    } dialogs[] = {{kCmdNewFile, "New file"}, {kCmdOpenFile, "Open"}, {kCmdInsertFile, "Insert a file"},
+                   {kCmdSaveAs, "Save as"}, {kCmdCopyToFile, "Copy to File"}};
+    for (const auto& d : dialogs) {
+        PostMessageA(morla.frame, WM_COMMAND, d.command, 0);
+        HWND dialog = WaitForWindow(morla.process.dwProcessId, d.dialog, 5000);
+        EXPECT_NE(dialog, nullptr) << d.dialog;
+        if (!dialog) continue;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
+    }
+    EXPECT_EQ(ReadWholeFile(path), "int f(void)\r\n{\r\n    return 1;\r\n}\r\n");
+    SendMessageA(morla.frame, WM_COMMAND, kCmdClose, 0);
+    EXPECT_EQ(FindWindowExA(FindWindowExA(morla.frame, nullptr, "MDIClient", nullptr), nullptr, "clMDIDocument", nullptr),
+              nullptr);
+    morla.Stop();
+}
+
 }  // namespace
