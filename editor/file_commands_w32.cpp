@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_views_w32.h"
 #include "editor/edit_window_w32.h"
 #include "editor/insert_file.h"
 #include "editor/recent_files.h"
 #include "editor/view_commands_w32.h"
 #include "shell/app_state_w32.h"
-#include "shell/dialog_template_w32.h"
 #include "shell/dispatch.h"
 #include "shell/format_buffer.h"
 #include "shell/frame_w32.h"
@@ -21,37 +21,10 @@
 
 namespace {
 
-constexpr WORD kNameField = 101;
-
-INT_PTR CALLBACK NewFileProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* name = DialogRecord<std::string>(dialog, message, lparam);
-    if (message == WM_INITDIALOG) {
-        SendDlgItemMessageA(dialog, kNameField, EM_LIMITTEXT, MAX_PATH - 1, 0);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    if (LOWORD(wparam) == IDOK) {
-        char text[MAX_PATH] = "";
-        GetDlgItemTextA(dialog, kNameField, text, sizeof text);
-        *name = text;
-        EndDialog(dialog, 1);
-        return TRUE;
-    }
-    if (LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 // New (1101): "Name?" in the dialog "New file"; the name is opened as any file is.
 void NewFile() {
     std::string name;
-    DialogTemplate t("New file", 200, 58);
-    t.Label(7, 9, 30, 10, "Name?");
-    t.Edit(40, 7, 153, 14, kNameField);
-    t.OkCancel(40, 34);
-    if (t.Run(NewFileProc, reinterpret_cast<LPARAM>(&name)) != 1) return;
+    if (!AskText("New file", "Name?", &name, MAX_PATH - 1)) return;
     size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
     if (first == std::string::npos) return;
     OpenNamedFile(name.substr(first, last - first + 1).c_str(), false);
