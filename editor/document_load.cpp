@@ -63,7 +63,7 @@ void ReportCutLines(const char* name, int count) {
 
 int64_t FileTimeOf(const char* name) {
     std::error_code error;
-    auto time = std::filesystem::last_write_time(std::filesystem::path(OnDiskName(name)), error);
+    auto time = std::filesystem::last_write_time(std::filesystem::path(name), error);
     if (error) return 0;
     int64_t t = static_cast<int64_t>(time.time_since_epoch().count());
     return t ? t : 1;  // 0 means unknown

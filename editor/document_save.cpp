@@ -70,8 +70,8 @@ bool WriteAndStamp(TextDocument* doc, const char* name, const std::string& backu
 }
 
 // Another program wrote the file since it was read or written here: overwriting it loses that.
-bool ChangedOnDisk(const TextDocument* doc) {
-    int64_t time = FileTimeOf(doc->name);
+bool ChangedOnDisk(const TextDocument* doc, const std::string& file) {
+    int64_t time = FileTimeOf(file.c_str());
     return time != 0 && time != doc->file_time;
 }
 
@@ -100,11 +100,11 @@ bool Save(TextDocument* doc, bool check_disk) {
     if ((doc->flags & kDocCSource) && (g_editor_flags & kEditorCheckBeforeSave) && g_document_hooks.check_braces &&
         !g_document_hooks.check_braces(doc, &report) && !Ask(FormatText(MessageText(290), report.c_str())))
         return false;
-    if (check_disk && ChangedOnDisk(doc) &&
+    std::string target = OnDiskName(doc->name);
+    if (check_disk && ChangedOnDisk(doc, target) &&
         !Ask(FormatText("%s has been changed by another program since it was read.\nOverwrite it?", doc->name)))
         return false;
     // The backup is named after the file as it is on disk, so that it replaces an older one.
-    std::string target = OnDiskName(doc->name);
     std::string backup = (g_editor_flags & kEditorKeepBackup) ? OnDiskName(BackupName(target)) : std::string();
     UpdateTimeStamp(doc);
     bool ok = WriteAndStamp(doc, target.c_str(), backup);
