@@ -1,5 +1,6 @@
 // The CMS core against its peers on the same inputs in one run: the line differencer
-// against GNU diff, and check-in / check-out of revision 1.1 against RCS ci / co.
+// against GNU diff, and check-in / check-out of revision 1.1 against RCS ci / co; and the
+// application of a script whose commands all go backwards, at two sizes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include <random>
 #include <string>
 
+#include "cms/archive.h"
 #include "cms/diff.h"
 #include "cms/revision_ops.h"
+#include "cms/revision_tree.h"
 #include "cms/text_file.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +61,7 @@ std::string RunCapture(const std::string& command) {
     return out;
 }
 
-void BM_MorlaDiff(benchmark::State& state) {
+void MorlaDiff(benchmark::State& state, bool minimal) {
     std::string a, b;
     DiffInputs(int(state.range(0)), a, b);
     int changed = 0;
@@ -67,11 +70,15 @@ void BM_MorlaDiff(benchmark::State& state) {
         rq.file1 = a;
         rq.file2 = b;
         rq.memory = true;
+        rq.options.minimal = minimal;
         benchmark::DoNotOptimize(CompareFiles(rq));
         changed = CountChangedLines(rq.hunks);
     }
     state.counters["changed_lines"] = changed;
 }
+
+void BM_MorlaDiff(benchmark::State& state) { MorlaDiff(state, false); }
+void BM_MorlaDiffMinimal(benchmark::State& state) { MorlaDiff(state, true); }
 
 int GnuChangedLines(const std::string& out) {
     int n = 0;
@@ -207,8 +214,30 @@ void BM_RcsCheckOut11(benchmark::State& state) {
     for (auto _ : state) std::system((h.in_dir + "co -q -f -r1.1 -p f.c > out.c 2>/dev/null").c_str());
 }
 
+// Rebuilding a revision whose script replaces every line of the head from the last to the
+// first: each pair of commands goes back behind the one before it.
+void BM_MorlaBackwardScript(benchmark::State& state) {
+    const int pairs = int(state.range(0));
+    std::string head, script;
+    for (int i = 1; i <= pairs; ++i) head += "line " + std::to_string(i) + "\n";
+    for (int i = pairs; i >= 1; --i) script += "d" + std::to_string(i) + " 1\na" + std::to_string(i) + " 1\nnew\n";
+    CmsArchive a;
+    Revision* top = AddRevision(a, "1.2");
+    Revision* old = AddRevision(a, "1.1");
+    top->next = old;
+    a.head = top;
+    a.texts = {{"1.2", "", head}, {"1.1", "", script}};
+    std::string text, message;
+    for (auto _ : state)
+        if (!RebuildRevision(a, {top, old}, text, message)) state.SkipWithError(message.c_str());
+    state.SetItemsProcessed(int64_t(state.iterations()) * pairs);
+    state.counters["pairs"] = pairs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_MorlaBackwardScript)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorlaDiffMinimal)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MorlaDiff)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GnuDiff)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GnuDiffMinimal)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);

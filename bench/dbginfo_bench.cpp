@@ -1,14 +1,18 @@
-// Reading the debug information of a generated executable with 20,000 functions and
-// 500,000 line entries; reports the time and the reader's peak heap memory.
+// Reading the debug information of generated executables of 10,000 and 20,000 functions
+// (250,000 and 500,000 line entries), with the reader's peak heap memory, and of hostile
+// import tables of 32 and 64 KB; bytes per second that stay level as the size doubles
+// show that the reader is linear in the file.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <new>
 
 #include "debugger/dbginfo.h"
 #include "tests/debugger/fixture_gen/fixture_programs.h"
+#include "tests/debugger/fixture_gen/hostile_images.h"
 
 namespace {
 
@@ -21,16 +25,19 @@ void Track(void* p) {
     while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
 }
 
-const std::vector<uint8_t>& LargeImage() {
-    static std::vector<uint8_t> bytes = [] {
-        FixtureImage image = LargeFixtureProgram(20000, 25);
-        return WritePeImage(&image);
-    }();
+// The generated program of n functions of 25 lines, written once per size.
+const std::vector<uint8_t>& LargeImage(int functions) {
+    static std::map<int, std::vector<uint8_t>> images;
+    std::vector<uint8_t>& bytes = images[functions];
+    if (bytes.empty()) {
+        FixtureImage image = LargeFixtureProgram(functions, 25);
+        bytes = WritePeImage(&image);
+    }
     return bytes;
 }
 
 void BM_ReadLargeExecutable(benchmark::State& state) {
-    const std::vector<uint8_t>& file = LargeImage();
+    const std::vector<uint8_t>& file = LargeImage(int(state.range(0)));
     size_t peak = 0, lines = 0, functions = 0;
     for (auto _ : state) {
         size_t before = g_live;
@@ -46,12 +53,39 @@ void BM_ReadLargeExecutable(benchmark::State& state) {
         }
         ReleaseDebugInfo(&image);
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
     state.counters["file_MB"] = double(file.size()) / (1 << 20);
     state.counters["peak_heap_MB"] = double(peak) / (1 << 20);
     state.counters["functions"] = double(functions);
     state.counters["lines"] = double(lines);
 }
-BENCHMARK(BM_ReadLargeExecutable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeExecutable)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Hostile import tables of 32 and 64 KB: the time per byte must not grow with the size.
+void ReadHostile(benchmark::State& state, const std::vector<uint8_t>& file) {
+    size_t imports = 0;
+    for (auto _ : state) {
+        DebugImage image;
+        bool ok = LoadExecutable(&image, file.data(), uint32_t(file.size()), 0x400000, "hostile.exe", false);
+        ok = ok && ResolveImportStubs(&image, {});
+        benchmark::DoNotOptimize(ok);
+        imports = image.imports.size();
+        ReleaseDebugInfo(&image);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
+    state.counters["file_KB"] = double(file.size()) / 1024;
+    state.counters["imports"] = double(imports);
+}
+
+void BM_ReadOverlappingImports(benchmark::State& state) {
+    ReadHostile(state, OverlappingImportsImage(uint32_t(state.range(0)) * 1024));
+}
+BENCHMARK(BM_ReadOverlappingImports)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void BM_ResolveManyImportStubs(benchmark::State& state) {
+    ReadHostile(state, ManyImportStubsImage(uint32_t(state.range(0)) * 1024));
+}
+BENCHMARK(BM_ResolveManyImportStubs)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "cms/archive.h"
 #include "cms/archive_chars.h"
@@ -226,6 +228,10 @@ struct Parser {
             }
             Revision* r = Number("the revision records");
             if (!r) return;
+            if (r->defined) {
+                Error(FormatText("Revision %s has two records", r->number.c_str()));
+                return;
+            }
             r->defined = true;
             Next();
             Field("Date", Tok::Number, true, r->date);
@@ -279,6 +285,10 @@ struct Parser {
             }
             t.text = std::move(text);
             text.clear();
+            if (FindText(a, t.number)) {
+                Error(FormatText("Revision %s has two texts", t.number.c_str()));
+                return;
+            }
             a.texts.push_back(std::move(t));
             Next();
         }
@@ -297,6 +307,41 @@ struct Parser {
                 Error(FormatText("Can't find delta for revision %s", r.number.c_str()));
         }
         if (a.head && !a.head->defined) Error(FormatText("Can't find delta for revision %s", a.head->number.c_str()));
+        CheckReachedOnce();
+    }
+
+    // Problems of the tree as a whole have no one line; the caller names the archive.
+    void TreeError(const std::string& m) { result.problems.push_back({true, 0, m}); }
+
+    // Every walk of the tree (writing it, finding a revision, rebuilding one) must end and
+    // meet each revision once: a cycle or a revision reached twice makes the archive
+    // unusable, and so does a record that no walk would meet (a rewrite would drop it).
+    void CheckReachedOnce() {
+        std::unordered_map<const Revision*, const Revision*> parent;  // how each one is reached
+        std::vector<const Revision*> pending;
+        if (a.head) pending.push_back(a.head), parent[a.head] = nullptr;
+        while (!pending.empty()) {
+            const Revision* r = pending.back();
+            pending.pop_back();
+            std::vector<const Revision*> children(r->branches.begin(), r->branches.end());
+            if (r->next) children.push_back(r->next);
+            for (const Revision* child : children) {
+                if (parent.count(child)) {
+                    bool cycle = false;
+                    for (const Revision* p = r; p && !cycle; p = parent[p]) cycle = p == child;
+                    TreeError(cycle ? FormatText("Revision %s leads back to revision %s", r->number.c_str(),
+                                                 child->number.c_str())
+                                    : FormatText("Revision %s is reached twice in the revision tree",
+                                                 child->number.c_str()));
+                    return;
+                }
+                parent[child] = r;
+                pending.push_back(child);
+            }
+        }
+        for (const Revision& r : a.revisions)
+            if (r.defined && !parent.count(&r))
+                TreeError(FormatText("Revision %s is not reached from the head", r.number.c_str()));
     }
 };
 

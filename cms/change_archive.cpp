@@ -82,13 +82,14 @@ bool Apply(CmsOperation& op, const ChangeRequest& rq) {
         Revision* r = Target(op, rq.lock_revision, "Can't lock nonexisting revision %s");
         if (!r || !LockRevision(op, r)) return false;
     }
-    DeleteRevisions(op, rq.remove);
+    ArchiveExpectation expect;
+    DeleteRevisions(op, rq.remove, expect);
     if (rq.set_description) {
         if (rq.description.size() >= kDescriptionSize)
             return OperationError(op, "string buffer overflow -- truncating string"), false;
         a.description = rq.description;
     }
-    return op.errors == 0 && WriteArchive(op);
+    return op.errors == 0 && WriteArchive(op, expect);
 }
 
 }  // namespace

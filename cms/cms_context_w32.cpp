@@ -36,6 +36,26 @@ bool TakeUser() {
 // CMS lines are no diagnostics: a double click on one does nothing.
 void IgnoreLine(HWND) {}
 
+// A process that cannot be opened for lack of rights still runs; an id that names no
+// process has ended.
+bool ProcessRunning(unsigned long id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+// What the semaphore files of this program say of it.
+void TakeIdentity() {
+    if (g_cms.process) return;
+    char host[MAX_COMPUTERNAME_LENGTH + 1] = "";
+    DWORD size = sizeof host;
+    if (GetComputerNameA(host, &size)) g_cms.host = host;
+    g_cms.process = GetCurrentProcessId();
+    g_cms.process_running = ProcessRunning;
+}
+
 }  // namespace
 
 CmsSession& CmsState() { return g_cms; }
@@ -53,6 +73,7 @@ bool PrepareCms(CmsTarget& t) {
         return false;
     }
     if (!TakeUser()) return false;
+    TakeIdentity();
     std::string here = FsWorkingDirectory();
     std::string base = t.project->project_path.empty() ? here : t.project->project_path;
     g_cms.cms_dir = t.project->cms_directory.empty() ? DefaultCmsDirectory(base)

@@ -1,10 +1,10 @@
 #include "cms/cms_operation.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "cms/revision_number.h"
 #include "cms/revision_tree.h"
+#include "cms/semaphore.h"
 #include "shell/format_buffer.h"
 #include "shell/report.h"
 
@@ -12,29 +12,69 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 void Log(CmsOperation& op, const char* kind, const std::string& text) {
     AppendLogLine(op.session, FormatText("%s %s %s", kind, text.c_str(), op.session.user.c_str()));
 }
 
-// "CMS file %s is in use", with who holds the semaphore and since when.
-std::string InUse(const std::string& archive, const std::string& semaphore) {
-    std::string holder;
-    ReadTextFile(semaphore, holder);
-    std::string text = FormatText("CMS file %s is in use", archive.c_str());
-    size_t bar1 = holder.find('|'), bar2 = holder.rfind('|');
-    if (bar1 != std::string::npos && bar2 != bar1) {
-        std::string date = holder.substr(bar2 + 1);
-        while (!date.empty() && (date.back() == '\n' || date.back() == '\r')) date.pop_back();
-        text += FormatText(" by %s since %s", holder.substr(0, bar1).c_str(), date.c_str());
+// Takes the semaphore, or for an operation that only reads checks that there is none. A
+// semaphore whose program has ended on this machine is offered to the user to break.
+bool ClaimSemaphore(CmsOperation& op, Semaphore semaphore, bool may_break = true) {
+    CmsSession& s = op.session;
+    std::string sem = SemaphorePath(op.archive_path);
+    if (semaphore == Semaphore::Take && CreateNewFile(sem, ToDiskText(SemaphoreText(s, op.archive_path)))) {
+        op.holds_semaphore = true;
+        return true;
     }
-    return text;
+    if (!FileExists(sem)) {
+        if (semaphore == Semaphore::MustBeFree) return true;
+        OperationError(op, FormatText("Impossible to create the temporary CMS file %s", sem.c_str()));
+        return false;
+    }
+    std::string text;
+    ReadTextFile(sem, text);
+    SemaphoreHolder holder = ParseSemaphore(text);
+    std::string in_use = InUseMessage(op.archive_path, holder);
+    if (may_break && HolderHasEnded(s, holder) &&
+        Ask(FormatText("%s, but that program (process %lu) has ended.\nBreak the semaphore and go on?",
+                       in_use.c_str(), holder.process))) {
+        std::error_code ec;
+        fs::remove(sem, ec);
+        AppendLogLine(s, FormatText("semaphore %s of %s since %s broken by %s", sem.c_str(), holder.user.c_str(),
+                                    holder.date.c_str(), s.user.c_str()));
+        return ClaimSemaphore(op, semaphore, false);
+    }
+    OperationError(op, in_use);
+    return false;
+}
+
+// The revisions of the new archive that must read back as expected, in a parsed copy.
+bool ReadsBack(CmsOperation& op, CmsArchive& copy, const ArchiveExpectation& expect) {
+    const char* archive = op.archive_path.c_str();
+    std::string message, text;
+    for (const ExpectedText& e : expect.texts) {
+        Revision* r = FindRevision(copy, e.number);
+        if (!r || !RebuildRevision(copy, PathTo(copy, r), text, message) || text != e.text) {
+            OperationError(op, FormatText("Revision %s would not read back as %s. %s unchanged.", e.number.c_str(),
+                                          e.source.c_str(), archive));
+            return false;
+        }
+    }
+    if (!expect.every_revision) return true;
+    size_t seen = 0;
+    std::string changed;
+    bool whole = ForEveryRevision(copy, [&](Revision* r, const LineList& lines) {
+        auto it = expect.digests.find(r->number);
+        if (it == expect.digests.end() || it->second != DigestOf(lines)) {
+            changed = r->number;
+            return false;
+        }
+        return ++seen, true;
+    }, message);
+    if (whole && seen == expect.digests.size()) return true;
+    OperationError(op, changed.empty() ? FormatText("%s. %s unchanged.", message.c_str(), archive)
+                                       : FormatText("Revision %s would not read back as it was. %s unchanged.",
+                                                    changed.c_str(), archive));
+    return false;
 }
 
 }  // namespace
@@ -98,19 +138,7 @@ bool BeginOperation(CmsOperation& op, const std::string& work_file, ArchiveNeed 
             return false;
         }
     }
-    std::string sem = SemaphorePath(op.archive_path);
-    if (semaphore == Semaphore::Take) {
-        std::string holder = s.user + "|" + op.archive_path + "|" + s.now() + "\n";
-        if (!CreateNewFile(sem, ToDiskText(holder))) {
-            OperationError(op, FileExists(sem) ? InUse(op.archive_path, sem)
-                                              : FormatText("Impossible to create the temporary CMS file %s", sem.c_str()));
-            return false;
-        }
-        op.holds_semaphore = true;
-    } else if (FileExists(sem)) {
-        OperationError(op, InUse(op.archive_path, sem));
-        return false;
-    }
+    if (!ClaimSemaphore(op, semaphore)) return false;
     op.archive_exists = FileExists(op.archive_path);
     if (!op.archive_exists) {
         if (need == ArchiveNeed::MustExist) {
@@ -129,7 +157,7 @@ bool BeginOperation(CmsOperation& op, const std::string& work_file, ArchiveNeed 
     if (!read.usable) return false;
     if (!op.archive.access.empty()) {
         bool listed = false;
-        for (const std::string& u : op.archive.access) listed = listed || SameName(u, s.user);
+        for (const std::string& u : op.archive.access) listed = listed || SameNameIgnoringCase(u, s.user);
         if (!listed) {
             OperationError(op, FormatText("User %s not on the access list", s.user.c_str()));
             return false;
@@ -138,7 +166,7 @@ bool BeginOperation(CmsOperation& op, const std::string& work_file, ArchiveNeed 
     return true;
 }
 
-bool WriteArchive(CmsOperation& op) {
+bool WriteArchive(CmsOperation& op, const ArchiveExpectation& expect) {
     std::string text = FormatArchive(op.archive);
     CmsArchive check;
     check.path = op.archive_path;
@@ -148,6 +176,7 @@ bool WriteArchive(CmsOperation& op) {
                                                  : back.problems.front().text);
         return false;
     }
+    if (!ReadsBack(op, check, expect)) return false;
     std::string error, kept;
     if (!ReplaceFileAtomically(op.archive_path, text, error, &kept)) {
         if (!kept.empty())

@@ -2,9 +2,11 @@
 // The state of one CMS operation from its start to its end: the open archive, its
 // semaphore file and the error count. The destructor is the clean-up every exit runs.
 #include <string>
+#include <vector>
 
 #include "cms/archive.h"
 #include "cms/cms_session.h"
+#include "cms/revision_tree.h"
 
 struct CmsOperation {
     CmsSession& session;
@@ -34,9 +36,22 @@ enum class Semaphore { Take, MustBeFree };
 // archive is read), reads the archive and checks the access list.
 bool BeginOperation(CmsOperation& op, const std::string& work_file, ArchiveNeed need, Semaphore semaphore);
 
+// What the new archive must give back before it may replace the old one.
+struct ExpectedText {
+    std::string number;  // a revision
+    std::string text;    // its whole text
+    std::string source;  // where the text came from, for the message: a file name, "it was"
+};
+struct ArchiveExpectation {
+    std::vector<ExpectedText> texts;
+    bool every_revision = false;  // and then the tree holds exactly these revisions, unchanged:
+    RevisionDigests digests;
+};
+
 // Writes the archive through a complete temporary file in the CMS directory after
-// checking that what is written reads back; the old archive is replaced only then.
-bool WriteArchive(CmsOperation& op);
+// checking that what is written reads back, with the expected texts; the old archive is
+// replaced only then.
+bool WriteArchive(CmsOperation& op, const ArchiveExpectation& expect = {});
 
 // The "put"/"get"/"lock"/"unlock"/"del" line of the log for revision r.
 void LogRevisionOperation(CmsOperation& op, const char* what, Revision* r);

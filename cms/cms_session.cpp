@@ -3,6 +3,8 @@
 #include <fcntl.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -13,6 +15,7 @@
 #endif
 
 #include "cms/text_file.h"
+#include "shell/format_buffer.h"
 #include "shell/report.h"
 
 namespace fs = std::filesystem;
@@ -36,10 +39,12 @@ bool CreateNewFile(const std::string& path, const std::string& contents) {
 #endif
     if (fd < 0) return false;
     bool ok = write(fd, contents.data(), unsigned(contents.size())) == int(contents.size());
-    ok = close(fd) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
     if (!ok) {
         std::error_code ec;
         fs::remove(path, ec);
+        errno = error ? error : EIO;
     }
     return ok;
 }
@@ -49,17 +54,26 @@ bool AppendLogLine(const CmsSession& s, const std::string& line) {
     bool held = false;
     for (int i = 0; i < kLogLockTries && !held; ++i) {
         held = CreateNewFile(lock, s.user + "\n");
-        if (!held && i + 1 < kLogLockTries) std::this_thread::sleep_for(std::chrono::milliseconds(s.lock_wait_ms));
+        if (held) break;
+        int error = errno;
+        if (error != EEXIST && !FileExists(lock)) {  // not held by anyone: the disk or directory failed
+            ShowError(FormatText("Impossible to create the log lock file %s: %s. No log", lock.c_str(), strerror(error)));
+            return false;
+        }
+        if (i + 1 < kLogLockTries) std::this_thread::sleep_for(std::chrono::milliseconds(s.lock_wait_ms));
     }
     if (!held) {
         ShowError("Log file locked. No log");
         return false;
     }
-    FILE* f = fopen(LogFilePath(s).c_str(), "ab");
-    bool ok = f && fputs(ToDiskText(line + "\n").c_str(), f) >= 0;
-    if (f) ok = fclose(f) == 0 && ok;
+    std::string path = LogFilePath(s), text = ToDiskText(line + "\n");
+    FILE* f = fopen(path.c_str(), "ab");
+    bool ok = f && fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0;
+    int error = ok ? 0 : errno;
+    if (f && fclose(f) != 0 && ok) ok = false, error = errno;
     std::error_code ec;
     fs::remove(lock, ec);
+    if (!ok) ShowError(FormatText("Impossible to write in the log file %s: %s. No log", path.c_str(), strerror(error)));
     return ok;
 }
 
@@ -73,3 +87,10 @@ static std::string FoldedAbsolute(const std::string& p) {
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) { return FoldedAbsolute(a) == FoldedAbsolute(b); }
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}

@@ -112,6 +112,19 @@ void DeleteOne(CmsOperation& op, const std::string& element) {
 
 }  // namespace
 
-void DeleteRevisions(CmsOperation& op, const std::vector<std::string>& elements) {
+void DeleteRevisions(CmsOperation& op, const std::vector<std::string>& elements, ArchiveExpectation& expect) {
+    if (elements.empty()) return;
+    std::string message;
+    bool whole = ForEveryRevision(op.archive, [&](Revision* r, const LineList& lines) {
+        expect.digests[r->number] = DigestOf(lines);
+        return true;
+    }, message);
+    if (!whole) {
+        OperationError(op, FormatText("%s. No revision deleted.", message.c_str()));
+        return;
+    }
     for (const std::string& e : elements) DeleteOne(op, e);
+    for (const Revision& r : op.archive.revisions)
+        if (r.mark == 'D') expect.digests.erase(r.number);
+    expect.every_revision = true;
 }

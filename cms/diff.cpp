@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "cms/edit_script.h"
+
 namespace {
 
 constexpr int kSnakeLimit = 20;       // a snake this long makes a cut-off point worth taking
@@ -97,6 +99,10 @@ struct Side {
     std::vector<int> index;      // their line numbers
     bool Changed(int i) const { return changed[size_t(i) + 1] != 0; }
     void Mark(int i, char v = 1) { changed[size_t(i) + 1] = v; }
+    void Keep(int i) {  // the line takes part in the search
+        seq.push_back(cls[size_t(i)]);
+        index.push_back(i);
+    }
 };
 
 // Lines whose class never occurs in the other text, or so often that they would only
@@ -151,12 +157,8 @@ void DiscardConfusingLines(Side& s, const Side& other, int lo, int hi, int other
         i = std::max(i, j);
     }
     for (int i = lo; i < hi; ++i) {
-        if (mark[size_t(i - lo)]) {
-            s.Mark(i);
-        } else {
-            s.seq.push_back(s.cls[size_t(i)]);
-            s.index.push_back(i);
-        }
+        if (mark[size_t(i - lo)]) s.Mark(i);
+        else s.Keep(i);
     }
 }
 
@@ -366,8 +368,14 @@ std::vector<Hunk> DiffLines(const LineList& a, const LineList& b, const DiffOpti
     for (int i = prefix; i < n - suffix; ++i) sa.cls[size_t(i)] = classifier.Classify(a[size_t(i)]);
     for (int i = prefix; i < m - suffix; ++i) sb.cls[size_t(i)] = classifier.Classify(b[size_t(i)]);
 
-    DiscardConfusingLines(sa, sb, prefix, n - suffix, prefix, m - suffix, classifier.classes.size());
-    DiscardConfusingLines(sb, sa, prefix, m - suffix, prefix, n - suffix, classifier.classes.size());
+    if (options.minimal) {
+        // Setting lines aside is a heuristic too: a shortest result needs every line.
+        for (int i = prefix; i < n - suffix; ++i) sa.Keep(i);
+        for (int i = prefix; i < m - suffix; ++i) sb.Keep(i);
+    } else {
+        DiscardConfusingLines(sa, sb, prefix, n - suffix, prefix, m - suffix, classifier.classes.size());
+        DiscardConfusingLines(sb, sa, prefix, m - suffix, prefix, n - suffix, classifier.classes.size());
+    }
 
     Comparer comparer(sa, sb);
     comparer.Compare(0, int(sa.seq.size()), 0, int(sb.seq.size()), options.minimal);
@@ -391,15 +399,27 @@ std::string AddCommand(const Hunk& h) {
     return text;
 }
 
-std::string FormatEditScript(const std::vector<Hunk>& hunks, const LineList& b) {
+namespace {
+
+std::string Script(const std::vector<Hunk>& hunks, const LineList& b, bool ends_with_line_break) {
     std::string script;
     for (const Hunk& h : hunks) {
         script += DeleteCommand(h);
-        script += AddCommand(h);
+        std::string add = AddCommand(h);
+        bool unended = h.inserted && !b[size_t(h.before2 + h.inserted - 1)].ends_with('\n');
+        if (unended && ends_with_line_break) add.insert(add.size() - 1, kNoFinalLineBreak);
+        script += add;
         for (int k = 0; k < h.inserted; ++k) script.append(b[size_t(h.before2 + k)]);
+        if (unended && ends_with_line_break) script += '\n';
     }
     return script;
 }
+
+}  // namespace
+
+std::string FormatEditScript(const std::vector<Hunk>& hunks, const LineList& b) { return Script(hunks, b, false); }
+
+std::string FormatScriptFile(const std::vector<Hunk>& hunks, const LineList& b) { return Script(hunks, b, true); }
 
 int CountChangedLines(const std::vector<Hunk>& hunks) {
     int n = 0;
@@ -414,7 +434,7 @@ int CompareFiles(DiffRequest& request) {
     request.hunks = DiffLines(a, b, request.options);
     if (!request.memory && !request.script_file.empty()) {
         std::string error;
-        if (!ReplaceFileAtomically(request.script_file, FormatEditScript(request.hunks, b), error)) return 2;
+        if (!ReplaceFileAtomically(request.script_file, FormatScriptFile(request.hunks, b), error)) return 2;
     }
     bool differ = !request.hunks.empty();
     if (!request.memory) request.hunks.clear();

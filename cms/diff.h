@@ -9,7 +9,7 @@
 struct DiffOptions {
     bool ignore_white_space = false;  // runs of blanks and tabs are one blank, trailing ones none
     bool ignore_case = false;
-    bool minimal = false;  // no early cut-off: always a shortest result
+    bool minimal = false;  // no heuristics: always a shortest result
 };
 
 // One group of adjacent changes. Line numbers count from 1; first1 is 0 when nothing is
@@ -25,6 +25,9 @@ std::vector<Hunk> DiffLines(const LineList& a, const LineList& b, const DiffOpti
 
 // The EditScript that turns a into b: "d%d %d\n" and "a%d %d\n" followed by the added lines.
 std::string FormatEditScript(const std::vector<Hunk>& hunks, const LineList& b);
+// The same for a script file, which always ends with a line break so that a trailer can
+// follow it: a last line without one is marked on its add command.
+std::string FormatScriptFile(const std::vector<Hunk>& hunks, const LineList& b);
 
 // Command texts of one hunk as in a script (empty when the hunk has no such command).
 std::string DeleteCommand(const Hunk& h);

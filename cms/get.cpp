@@ -56,11 +56,15 @@ bool RunGet(CmsOperation& op, const GetRequest& rq) {
         OperationError(op, message);
         return false;
     }
-    if (changes_locks && !WriteArchive(op)) return false;
     std::string error, bytes;
-    if (a.binary && !UuDecode(text, bytes, message)) {
+    if (a.binary && !UuDecode(text, bytes, message)) {  // before the locks change: a failed get changes nothing
         OperationError(op, message);
         return false;
+    }
+    if (changes_locks) {
+        ArchiveExpectation expect;
+        expect.texts.push_back({r->number, text, "it was"});
+        if (!WriteArchive(op, expect)) return false;
     }
     if (!(a.binary ? ReplaceFileBytes(output_path, bytes, error) : ReplaceFileAtomically(output_path, text, error))) {
         OperationError(op, FormatText("Creation of %s impossible. Look at %s", output.c_str(), error.c_str()));

@@ -25,6 +25,18 @@ bool CheckIdentifier(CmsOperation& op, const std::string& name) {
     return false;
 }
 
+// The working file as it is stored: its text, or the uuencoded form of a binary file.
+bool ReadWorkFile(CmsOperation& op, const std::string& name, std::string& text) {
+    bool binary = IsBinaryWorkFile(name);
+    std::string path = WorkFilePath(op, name);
+    if (!(binary ? ReadFileBytes(path, text) : ReadTextFile(path, text))) {
+        OperationError(op, FormatText("File %s not found!", name.c_str()));
+        return false;
+    }
+    if (binary) text = UuEncode(name, text);
+    return true;
+}
+
 void RemoveWorkFile(CmsOperation& op) {
     std::error_code ec;
     std::filesystem::remove(WorkFilePath(op, op.work_file), ec);
@@ -52,14 +64,7 @@ bool RunPut(CmsOperation& op, const PutRequest& rq) {
     CmsArchive& a = op.archive;
     if (!rq.quiet) OperationOutput(op, FormatText("%s becomes %s", rq.work_file.c_str(), op.archive_path.c_str()));
     std::string work_text;
-    bool binary = IsBinaryWorkFile(rq.work_file);
-    bool read = binary ? ReadFileBytes(WorkFilePath(op, rq.work_file), work_text)
-                       : ReadTextFile(WorkFilePath(op, rq.work_file), work_text);
-    if (binary) work_text = UuEncode(rq.work_file, work_text);
-    if (!read) {
-        OperationError(op, FormatText("File %s not found!", rq.work_file.c_str()));
-        return false;
-    }
+    if (!ReadWorkFile(op, rq.work_file, work_text)) return false;
     KeywordValues keys;
     std::string message, asked = rq.revision;
     if (rq.use_keywords) {
@@ -142,7 +147,7 @@ bool RunPut(CmsOperation& op, const PutRequest& rq) {
         symbols.insert(symbols.begin(), CmsSymbol{rq.symbol, r});
     }
 
-    if (binary) a.binary = 1;
+    if (IsBinaryWorkFile(rq.work_file)) a.binary = 1;
     DeltaText text{plan.number, log, {}};
     if (!plan.predecessor) {
         if (!op.archive_exists) a.description = Blank(rq.log) ? std::string() : rq.log;
@@ -166,7 +171,13 @@ bool RunPut(CmsOperation& op, const PutRequest& rq) {
         OperationError(op, "string buffer overflow -- truncating string");
         return false;
     }
-    if (!WriteArchive(op)) return false;
+    // The new revision must read back as the working file is now, byte for byte, and the
+    // predecessor as it was: otherwise the archive and the working file stay as they are.
+    ArchiveExpectation expect;
+    expect.texts.push_back({plan.number, {}, rq.work_file});
+    if (!ReadWorkFile(op, rq.work_file, expect.texts.back().text)) return false;
+    if (plan.predecessor) expect.texts.push_back({plan.predecessor->number, old_text, "it was"});
+    if (!WriteArchive(op, expect)) return false;
     LogRevisionOperation(op, "put", r);
     if (!keep) RemoveWorkFile(op);
     return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <memory>
 
 #include "cms/edit_script.h"
 #include "cms/revision_number.h"
@@ -246,10 +248,24 @@ bool LookupRevision(CmsArchive& a, const std::string& number, const RevisionLimi
 }
 
 RevisionPath PathTo(CmsArchive& a, Revision* target) {
-    RevisionPath path;
-    std::string message;
-    if (target) LookupRevision(a, target->number, {}, path, message);
-    return path;
+    // The reader refuses trees in which a revision is reached twice, so the walk ends.
+    std::unordered_map<Revision*, Revision*> parent;  // how each revision is reached
+    std::vector<Revision*> pending;
+    if (a.head) pending.push_back(a.head);
+    parent[a.head] = nullptr;
+    while (!pending.empty()) {
+        Revision* r = pending.back();
+        pending.pop_back();
+        if (r == target) {
+            RevisionPath path;
+            for (Revision* p = r; p; p = parent[p]) path.push_back(p);
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        for (Revision* child : r->branches) parent.emplace(child, r), pending.push_back(child);
+        if (r->next) parent.emplace(r->next, r), pending.push_back(r->next);
+    }
+    return {};
 }
 
 bool RebuildRevision(CmsArchive& a, const RevisionPath& path, std::string& text, std::string& message) {
@@ -258,6 +274,7 @@ bool RebuildRevision(CmsArchive& a, const RevisionPath& path, std::string& text,
         return false;
     }
     LineList lines, next;
+    std::deque<std::string> joined;
     for (size_t i = 0; i < path.size(); ++i) {
         const DeltaText* t = FindText(a, path[i]->number);
         if (!t) {
@@ -268,7 +285,7 @@ bool RebuildRevision(CmsArchive& a, const RevisionPath& path, std::string& text,
             lines = SplitLines(t->text);
             continue;
         }
-        if (!ApplyEditScript(lines, t->text, ScriptOrigin::Archive, next, message)) {
+        if (!ApplyEditScript(lines, t->text, ScriptOrigin::Archive, next, message, joined)) {
             message += FormatText(" (revision %s)", path[i]->number.c_str());
             return false;
         }
@@ -276,6 +293,46 @@ bool RebuildRevision(CmsArchive& a, const RevisionPath& path, std::string& text,
     }
     text = JoinLines(lines);
     return true;
+}
+
+bool ForEveryRevision(CmsArchive& a, const RevisionVisit& visit, std::string& message) {
+    struct Pending {
+        Revision* revision;
+        std::shared_ptr<const LineList> from;  // the lines of the revision it derives from
+    };
+    std::vector<Pending> pending;
+    if (a.head) pending.push_back({a.head, nullptr});
+    std::deque<std::string> joined;
+    while (!pending.empty()) {
+        Pending p = std::move(pending.back());
+        pending.pop_back();
+        const DeltaText* t = FindText(a, p.revision->number);
+        if (!t) {
+            message = FormatText("Can't find delta for revision %s", p.revision->number.c_str());
+            return false;
+        }
+        auto lines = std::make_shared<LineList>();
+        if (!p.from) {
+            *lines = SplitLines(t->text);
+        } else if (!ApplyEditScript(*p.from, t->text, ScriptOrigin::Archive, *lines, message, joined)) {
+            message += FormatText(" (revision %s)", p.revision->number.c_str());
+            return false;
+        }
+        if (!visit(p.revision, *lines)) return false;
+        for (Revision* b : p.revision->branches) pending.push_back({b, lines});
+        if (p.revision->next) pending.push_back({p.revision->next, lines});
+    }
+    return true;
+}
+
+TextDigest DigestOf(const LineList& lines) {
+    TextDigest d;
+    d.hash = 0xcbf29ce484222325ull;  // 64-bit FNV-1a
+    for (std::string_view l : lines) {
+        d.size += l.size();
+        for (char c : l) d.hash = (d.hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    }
+    return d;
 }
 
 void RemoveLock(CmsArchive& a, Revision* r) {

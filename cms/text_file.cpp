@@ -100,10 +100,18 @@ bool ReplaceFileBytes(const std::string& name, std::string_view bytes, std::stri
         error = "Write error. Is the disk full?";
         return false;
     }
+    // The new file keeps the old one's permissions (a read-only file stays read-only); the
+    // old one is made writable only for the rename, which Windows refuses otherwise.
     std::error_code ec;
-    if (fs::exists(target, ec))  // a read-only target would refuse the rename on Windows
-        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::file_status old = fs::status(target, ec);
+    bool existed = fs::exists(old);
+    fs::perms kept = old.permissions();
+    if (existed) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
     fs::rename(temp, target, ec);
+    if (existed) {
+        std::error_code ignored;
+        fs::permissions(target, kept, fs::perm_options::replace, ignored);
+    }
     if (ec) {
         error = "File read or write error.";
         if (kept_temp) {

@@ -1,6 +1,8 @@
 #include "debugger/dbginfo_codeview.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "debugger/dbginfo_hash.h"
 #include "shell/format_buffer.h"
@@ -35,6 +37,7 @@ struct CodeViewReader {
     const PeHeaders* pe;
     uint32_t new_modules = 0;
     int32_t owner = -1;  // module of the last sstAlignSym
+    bool bad_index_reported = false;  // once per image, not once per subsection
 
     uint32_t Base() const { return image->facts.image_base; }
     uint32_t CodeAddress(uint32_t offset) const { return Base() + kCodeSectionRva + offset; }
@@ -90,7 +93,8 @@ void ReadModuleRecord(CodeViewReader& r, const Subsection& s) {
 void ReadSourceModule(CodeViewReader& r, const Subsection& s) {
     int32_t index = r.ModuleIndex(s.module);
     if (index < 0) {
-        ShowError(FormatText("Incorrect module index %d", s.module));
+        if (!r.bad_index_reported) ShowError(FormatText("Incorrect module index %d", s.module));
+        r.bad_index_reported = true;
         return;
     }
     DebugModule& module = r.image->modules[index];
@@ -156,11 +160,13 @@ bool NextRecord(ByteRange sub, uint64_t from, uint64_t to, uint16_t* kind, uint6
     return true;
 }
 
+// The locals of a function end at its S_END or at the next function, whichever is first:
+// a function never holds another, and so no record is read for more than one function.
 void ReadLocals(ByteRange sub, uint64_t from, uint64_t to, DebugFunction* function) {
     uint16_t kind;
     uint64_t next;
     ByteRange record;
-    while (NextRecord(sub, from, to, &kind, &next, &record)) {
+    while (NextRecord(sub, from, to, &kind, &next, &record) && kind != S_LPROC32 && kind != S_GPROC32) {
         DebugLocal local;
         uint16_t reg;
         if (kind == S_REGISTER && GetU16(record, 4, &local.type) && GetU16(record, 6, &reg) &&
@@ -273,14 +279,44 @@ void ReadSubsection(CodeViewReader& r, const Subsection& s) {
     }
 }
 
+// Subsections whose records are read must not share bytes: a directory whose entries all
+// name the same bytes would have them read once per entry. A later one that shares bytes
+// with an earlier one is left out.
+std::vector<Subsection> WithoutSharedBytes(const std::vector<Subsection>& directory) {
+    std::map<const uint8_t*, const uint8_t*> taken;  // start -> end of the subsections kept
+    std::vector<Subsection> kept;
+    for (const Subsection& s : directory) {
+        bool read = s.type == sstAlignSym || s.type == sstSrcModule || s.type == sstGlobalSym || s.type == sstStaticSym;
+        if (read && s.bytes.size) {
+            const uint8_t *start = s.bytes.data, *end = start + s.bytes.size;
+            auto after = taken.lower_bound(end);  // the first kept one that starts at or after our end
+            if (after != taken.begin() && std::prev(after)->second > start) continue;
+            taken.emplace(start, end);
+        }
+        kept.push_back(s);
+    }
+    return kept;
+}
+
+// Modules are numbered from 1 up to the count of sstModule records: an index beyond that
+// names no module, however high the sstSrcModule entries go.
+uint32_t ModuleCount(const std::vector<Subsection>& directory) {
+    std::set<uint16_t> records;
+    for (const Subsection& s : directory)
+        if (s.type == sstModule && s.module) records.insert(s.module);
+    uint32_t count = 0;
+    for (const Subsection& s : directory)
+        if (s.type == sstSrcModule && s.module <= records.size()) count = std::max<uint32_t>(count, s.module);
+    return count;
+}
+
 }  // namespace
 
 bool ReadCodeView(DebugImage* image, const PeHeaders& pe, ByteRange blob) {
-    std::vector<Subsection> directory = ReadDirectory(blob);
+    std::vector<Subsection> directory = WithoutSharedBytes(ReadDirectory(blob));
     if (directory.empty()) return false;
     CodeViewReader r{image, &pe};
-    for (const Subsection& s : directory)
-        if (s.type == sstSrcModule) r.new_modules = std::max<uint32_t>(r.new_modules, s.module);
+    r.new_modules = ModuleCount(directory);
     image->modules.resize(image->module_base + r.new_modules + 2);
     for (uint32_t i = 1; i <= r.new_modules; ++i) image->modules[image->module_base + i].index = image->module_base + i;
     image->highest_module = image->module_base + r.new_modules;

@@ -1,11 +1,14 @@
 #include "debugger/dbginfo_image.h"
 
+#include <unordered_set>
+
 #include "debugger/dbginfo_codeview.h"
 
 namespace {
 
 constexpr uint32_t kCoffSymbolSize = 18;
 constexpr uint32_t kCoffDebugType = 1, kCodeViewDebugType = 2;
+constexpr uint32_t kImportDescriptorSize = 20;
 
 }  // namespace
 
@@ -51,6 +54,7 @@ void ReadDebugDirectory(DebugImage* image, const PeHeaders& pe, ByteRange file) 
     uint32_t first, count;
     if (!LocateDebugDirectory(pe, &first, &count)) return;
     ImageFacts& facts = image->facts;
+    bool codeview_tried = false;
     for (uint32_t i = 0; i < count; ++i) {
         ByteRange entry = SubRange(file, first + uint64_t(i) * kDebugEntrySize, kDebugEntrySize);
         if (!entry.data) return;
@@ -60,7 +64,9 @@ void ReadDebugDirectory(DebugImage* image, const PeHeaders& pe, ByteRange file) 
         GetU32(entry, 24, &pointer);
         if (type == kCoffDebugType && facts.coff.count && pointer < file.size) {
             facts.coff.coff_debug = file.data + pointer;
-        } else if (type == kCodeViewDebugType && size && !facts.has_codeview) {
+        } else if (type == kCodeViewDebugType && size && !codeview_tried) {
+            // Only the first: every further entry could name the same blob again.
+            codeview_tried = true;
             ByteRange blob = SubRange(file, pointer, size);
             facts.has_codeview = blob.data && ReadCodeView(image, pe, blob);
         }
@@ -78,18 +84,25 @@ void ReadImports(DebugImage* image, const PeHeaders& pe, ByteRange file) {
         uint32_t o;
         return r <= UINT32_MAX && SectionOfRva(pe, static_cast<uint32_t>(r), &o) ? o : UINT64_MAX;
     };
-    for (;; rva += 20) {
+    // Every descriptor and every thunk has bytes of its own: a table that points back into
+    // bytes already read (descriptors that share one thunk array, sections that map the
+    // same bytes twice) ends there, so the imports never outnumber the words that hold them.
+    std::unordered_set<uint64_t> read;
+    const uint64_t most_descriptors = file.size / kImportDescriptorSize, most_imports = file.size / 4;
+    for (uint64_t descriptors = 0; descriptors < most_descriptors; ++descriptors, rva += kImportDescriptorSize) {
         uint32_t original, time, name, first_thunk;
         uint64_t d = at(rva);
         std::string dll;
-        if (!GetU32(file, d, &original) || !GetU32(file, d + 4, &time) || !GetU32(file, d + 12, &name) ||
-            !GetU32(file, d + 16, &first_thunk) || (!time && !name) || !GetCString(file, at(name), &dll))
+        if (!read.insert(d).second || !GetU32(file, d, &original) || !GetU32(file, d + 4, &time) ||
+            !GetU32(file, d + 12, &name) || !GetU32(file, d + 16, &first_thunk) || (!time && !name) ||
+            !GetCString(file, at(name), &dll))
             return;
         uint64_t thunks = original ? original : first_thunk;
-        for (uint32_t j = 0;; ++j) {
+        for (uint32_t j = 0; image->imports.size() < most_imports; ++j) {
             uint32_t entry;
             ImportStub stub;
-            if (!GetU32(file, at(thunks + 4 * uint64_t(j)), &entry) || !entry || (entry & 0x80000000u) ||
+            uint64_t slot = at(thunks + 4 * uint64_t(j));
+            if (!read.insert(slot).second || !GetU32(file, slot, &entry) || !entry || (entry & 0x80000000u) ||
                 !GetCString(file, at(uint64_t(entry) + 2), &stub.function))
                 break;
             stub.dll = dll;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_map>
 
 #include "debugger/dbginfo.h"
 #include "debugger/dbginfo_hash.h"
@@ -139,19 +140,27 @@ bool ResolveImportStubs(DebugImage* image, const DebuggeeMemory& memory) {
         ShowError("Incorrect length of string table");
         return false;
     }
+    // A symbol "_f" or "_f@n" names the stub of the import "f" (or "_f"); where several
+    // symbols name one import, the last one counts.
+    std::unordered_map<std::string, uint32_t> last;  // cut name -> symbol index
     for (uint32_t i = 0; i < coff.count; i += 1 + coff.symbols[uint64_t(i) * 18 + 17]) {
         std::string name = CoffSymbolName(coff, i);
         if (name.empty() || name[0] != '_') continue;
         name.erase(std::min(name.find('@'), name.size()));
-        for (ImportStub& stub : image->imports) {
-            if (stub.function != name && stub.function != name.substr(1)) continue;
-            uint32_t value, slot, target;
-            GetU32({coff.symbols + uint64_t(i) * 18, 18}, 8, &value);
-            stub.stub = value + image->facts.image_base;
-            if (memory.read && memory.read(memory.context, stub.stub + 2, &slot, 4) &&
-                memory.read(memory.context, slot, &target, 4))
-                stub.target = target;
-        }
+        last[std::move(name)] = i;
+    }
+    for (ImportStub& stub : image->imports) {
+        auto plain = last.find(stub.function), underscored = last.find("_" + stub.function);
+        if (plain == last.end() && underscored == last.end()) continue;
+        uint32_t i = plain == last.end()         ? underscored->second
+                     : underscored == last.end() ? plain->second
+                                                 : std::max(plain->second, underscored->second);
+        uint32_t value, slot, target;
+        GetU32({coff.symbols + uint64_t(i) * 18, 18}, 8, &value);
+        stub.stub = value + image->facts.image_base;
+        if (memory.read && memory.read(memory.context, stub.stub + 2, &slot, 4) &&
+            memory.read(memory.context, slot, &target, 4))
+            stub.target = target;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "debugger/dbginfo_pe.h"
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace {
 
@@ -9,6 +11,37 @@ constexpr uint32_t kPeSignature = 0x00004550;
 constexpr uint32_t kFileHeaderSize = 20, kSectionSize = 40, kOptionalFixedSize = 96;
 
 }  // namespace
+
+// Where sections overlap, the first in the table holds the RVA, as a walk of the table
+// would find it.
+std::vector<PeRvaSpan> RvaSpans(const std::vector<PeSection>& sections) {
+    struct Edge {
+        uint64_t at;
+        uint32_t section;
+        bool opens;
+    };
+    std::vector<Edge> edges;
+    for (uint32_t i = 0; i < sections.size(); ++i) {
+        if (!sections[i].raw_size) continue;
+        edges.push_back({sections[i].virtual_address, i, true});
+        edges.push_back({uint64_t(sections[i].virtual_address) + sections[i].raw_size, i, false});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
+    std::vector<PeRvaSpan> spans;
+    std::set<uint32_t> open;
+    for (size_t e = 0; e < edges.size();) {
+        uint64_t at = edges[e].at;
+        for (; e < edges.size() && edges[e].at == at; ++e) {
+            if (edges[e].opens) open.insert(edges[e].section);
+            else open.erase(edges[e].section);
+        }
+        if (open.empty() || e == edges.size()) continue;
+        uint32_t first = *open.begin();
+        if (!spans.empty() && spans.back().end == at && spans.back().section == first) spans.back().end = edges[e].at;
+        else spans.push_back({at, edges[e].at, first});
+    }
+    return spans;
+}
 
 bool ReadPeHeaders(ByteRange file, PeHeaders* out) {
     uint16_t mz, section_count, optional_size;
@@ -54,6 +87,7 @@ bool ReadPeHeaders(ByteRange file, PeHeaders* out) {
         GetU32(table, at + 16, &s.raw_size);
         GetU32(table, at + 20, &s.raw_offset);
     }
+    out->spans = RvaSpans(out->sections);
     return true;
 }
 
@@ -69,11 +103,10 @@ const PeSection* FindSection(const PeHeaders& pe, const char* name) {
 }
 
 const PeSection* SectionOfRva(const PeHeaders& pe, uint32_t rva, uint32_t* file_offset) {
-    for (const PeSection& s : pe.sections) {
-        if (rva >= s.virtual_address && rva - s.virtual_address < s.raw_size) {
-            *file_offset = s.raw_offset + (rva - s.virtual_address);
-            return &s;
-        }
-    }
-    return nullptr;
+    auto after = std::upper_bound(pe.spans.begin(), pe.spans.end(), rva,
+                                  [](uint64_t r, const PeRvaSpan& span) { return r < span.start; });
+    if (after == pe.spans.begin() || rva >= (after - 1)->end) return nullptr;
+    const PeSection& s = pe.sections[(after - 1)->section];
+    *file_offset = s.raw_offset + (rva - s.virtual_address);
+    return &s;
 }

@@ -3,7 +3,8 @@
 set -euo pipefail
 PKGS="cmake g++ make ninja-build git googletest libgtest-dev libbenchmark-dev
       wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 xvfb imagemagick x11-utils
-      binutils-dev binutils-source xz-utils rcs ripgrep universal-ctags diffutils grep ccache xdotool"
+      binutils-dev binutils-source xz-utils rcs ripgrep universal-ctags diffutils grep ccache xdotool
+      clang libclang-rt-14-dev"
 export DEBIAN_FRONTEND=noninteractive
 
 have_all() { dpkg-query -W -f='${Status}\n' $(echo "$PKGS" | sed 's/:i386//g') 2>/dev/null | grep -vc 'install ok installed' | grep -qx 0 \

@@ -307,6 +307,71 @@ TEST_F(CmsProgram, DeclinedQuestionsLeaveArchiveAndFileAsTheyWere) {
     EXPECT_EQ(GetFileAttributesA((cms + "\\_HELLO.C_").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// The id of a process that has ended.
+DWORD EndedProcess() {
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION info{};
+    char command[] = "cmd /c exit";
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &start, &info))
+        return 0;
+    WaitForSingleObject(info.hProcess, 10000);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return info.dwProcessId;
+}
+
+TEST_F(CmsProgram, SemaphoreOfAnEndedProgramIsBrokenOnlyWhenItsProgramHasEnded) {
+    FirstPut();
+    char host[MAX_COMPUTERNAME_LENGTH + 1] = "";
+    DWORD size = sizeof host;
+    ASSERT_TRUE(GetComputerNameA(host, &size));
+    std::string semaphore = cms + "\\_HELLO.C_", archive = ReadWholeFile(cms + "\\HELLO.C");
+    std::string in_use = "CMS file " + cms + "\\HELLO.C is in use by bob since 2026.1.1.0.0.0";
+    auto left_by = [&](DWORD process) {
+        std::ofstream(semaphore, std::ios::binary) << "bob|" << cms << "\\HELLO.C|2026.1.1.0.0.0\r\nprocess " << process
+                                                   << " on " << host << "\r\n";
+    };
+
+    left_by(GetCurrentProcessId());  // this test runs: the semaphore holds
+    HWND get = Open(1223, "CMS: Get");
+    ASSERT_NE(get, nullptr);
+    PostMessageA(get, WM_COMMAND, IDOK, 0);
+    Answer("Error", in_use, IDOK);
+    EXPECT_EQ(ReadWholeFile(cms + "\\HELLO.C"), archive);
+    EXPECT_NE(GetFileAttributesA(semaphore.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    DWORD ended = EndedProcess();
+    ASSERT_NE(ended, 0u);
+    left_by(ended);
+    get = Open(1223, "CMS: Get");
+    ASSERT_NE(get, nullptr);
+    SetDlgItemTextA(get, 201, "1.1");
+    SendDlgItemMessageA(get, 300, BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageA(get, WM_COMMAND, IDOK, 0);
+    HWND question = WaitForWindow(morla.process.dwProcessId, "Information");
+    ASSERT_NE(question, nullptr);
+    SaveScreenBitmap(Shot("cms_stale_semaphore.bmp"));
+    Answer("Information",
+           in_use + ", but that program (process " + std::to_string(ended) + ") has ended.\nBreak the semaphore and go on?",
+           IDYES);
+    Answer("Information", "HELLO.C exists already. Erase it?", IDYES);
+    ASSERT_TRUE(WaitForText(cms + "\\HELLO.C", "Locks    " + user + ":1.1;"));
+    EXPECT_EQ(GetFileAttributesA(semaphore.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(WaitForText(cms + "\\LOGFILE.LOG", "semaphore " + semaphore + " of bob since 2026.1.1.0.0.0 broken by " + user));
+}
+
+TEST_F(CmsProgram, ReadOnlyArchiveStaysReadOnlyAfterPut) {
+    FirstPut();
+    std::string archive = cms + "\\HELLO.C";
+    ASSERT_TRUE(SetFileAttributesA(archive.c_str(), FILE_ATTRIBUTE_READONLY));
+    Sleep(1100);
+    std::ofstream(dir + "\\HELLO.C", std::ios::binary) << "int changed;\r\n";
+    Put("changed");
+    ASSERT_TRUE(WaitForText(archive, "Head     1.2;"));
+    EXPECT_TRUE(GetFileAttributesA(archive.c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
 }  // namespace
 
 // Opening the project keeps the CMS directory stored with it instead of the default.

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "cms/diff.h"
 #include "cms/edit_script.h"
 
+#include <unistd.h>
+
 namespace {
 
-std::string Apply(const std::string& old_text, const std::string& script) {
+std::string Apply(const std::string& old_text, const std::string& script, ScriptOrigin origin = ScriptOrigin::Archive) {
     LineList out;
     std::string error;
-    EXPECT_TRUE(ApplyEditScript(SplitLines(old_text), script, ScriptOrigin::Archive, out, error)) << error;
+    std::deque<std::string> joined;
+    EXPECT_TRUE(ApplyEditScript(SplitLines(old_text), script, origin, out, error, joined)) << error;
     return JoinLines(out);
 }
 
@@ -146,17 +152,125 @@ TEST(EditScript, Errors) {
     for (const Case& c : cases) {
         LineList out;
         std::string error;
-        EXPECT_FALSE(ApplyEditScript(SplitLines("a\nb\n"), c.script, ScriptOrigin::Archive, out, error)) << c.script;
+        std::deque<std::string> joined;
+        EXPECT_FALSE(ApplyEditScript(SplitLines("a\nb\n"), c.script, ScriptOrigin::Archive, out, error, joined))
+            << c.script;
         EXPECT_EQ(error, c.error);
     }
 }
 
 TEST(EditScript, ScriptFilesAreLiteralAndEndAtTheTrailer) {
+    EXPECT_EQ(Apply("a\nb\n", "a1 1\n@@x\n@\n         0          0\n", ScriptOrigin::File), "a\n@@x\nb\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The fewest deleted plus inserted lines that turn a into b, by the longest common subsequence.
+int ShortestEdit(const LineList& a, const LineList& b) {
+    std::vector<std::vector<int>> lcs(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = a.size(); i-- > 0;)
+        for (size_t j = b.size(); j-- > 0;)
+            lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    return int(a.size() + b.size()) - 2 * lcs[0][0];
+}
+
+void ExpectShortest(const std::string& a, const std::string& b) {
+    DiffOptions minimal;
+    minimal.minimal = true;
+    LineList la = SplitLines(a), lb = SplitLines(b);
+    std::vector<Hunk> hunks = DiffLines(la, lb, minimal);
+    ASSERT_EQ(CountChangedLines(hunks), ShortestEdit(la, lb)) << "a=" << a << "\nb=" << b;
+    ASSERT_EQ(Apply(a, FormatEditScript(hunks, lb)), b);
+}
+
+TEST(Differencer, MinimalIsShortestOnEveryPairOfShortTexts) {
+    // Every text of up to four lines over three lines "a", "b", "}", against every other.
+    std::vector<std::string> texts{""};
+    for (size_t from = 0, length = 0; length < 4; ++length) {
+        size_t to = texts.size();
+        for (size_t t = from; t < to; ++t)
+            for (const char* l : {"a\n", "b\n", "}\n"}) texts.push_back(texts[t] + l);
+        from = to;
+    }
+    ASSERT_EQ(texts.size(), 121u);
+    for (const std::string& a : texts)
+        for (const std::string& b : texts) ExpectShortest(a, b);
+}
+
+TEST(Differencer, MinimalIsShortestOnRandomTexts) {
+    ExpectShortest("a\nb\nc\n}\nd\ne\nf\n", "}\n}\n}\n}\n}\n}\n");  // 11, not 13
+    std::mt19937 rng(19);
+    for (int round = 0; round < 2000; ++round) {
+        auto make = [&] {
+            std::string s;
+            int lines = int(rng() % 16), kinds = 2 + int(rng() % 4);
+            for (int i = 0; i < lines; ++i) s += rng() % 5 == 0 ? "}\n" : std::string(1, char('a' + rng() % kinds)) + "\n";
+            return s;
+        };
+        ExpectShortest(make(), make());
+    }
+}
+
+TEST(EditScript, ManyBackwardCommandsAreOnePass) {
+    // Replacing every line from the last to the first: each pair addresses the text as
+    // edited by the pairs before it.
+    constexpr int kLines = 2000;
+    std::string source, script, want;
+    for (int i = 1; i <= kLines; ++i) {
+        source += "s" + std::to_string(i) + "\n";
+        want += "y" + std::to_string(i) + "\n";
+    }
+    for (int i = kLines; i >= 1; --i) script += "d" + std::to_string(i) + " 1\na" + std::to_string(i) + " 1\ny" + std::to_string(i) + "\n";
+    EXPECT_EQ(Apply(source, script), want);
+    // Adds in descending order interleave; deletes of every odd line leave the even ones.
+    std::string adds, interleaved, deletes, even;
+    for (int i = 3; i >= 1; --i) adds += "a" + std::to_string(i) + " 1\nx" + std::to_string(i) + "\n";
+    EXPECT_EQ(Apply("s1\ns2\ns3\n", adds), "s1\nx1\ns2\nx2\ns3\nx3\n");
+    for (int i = 9; i >= 1; i -= 2) deletes += "d" + std::to_string(i) + " 1\n";
+    EXPECT_EQ(Apply("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", deletes), "2\n4\n6\n8\n10\n");
+}
+
+TEST(EditScript, AddedLineWithoutBreakJoinsTheLineAfterIt) {
+    // The result is read as its text is: one line "Xa", so the next script counts two lines.
     LineList out;
     std::string error;
-    ASSERT_TRUE(ApplyEditScript(SplitLines("a\nb\n"), "a1 1\n@@x\n@\n         0          0\n", ScriptOrigin::File, out,
-                                error));
-    EXPECT_EQ(JoinLines(out), "a\n@@x\nb\n");
+    std::deque<std::string> joined;
+    ASSERT_TRUE(ApplyEditScript(SplitLines("a\nb\n"), "a0 1\nX", ScriptOrigin::Archive, out, error, joined));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], "Xa\n");
+    EXPECT_EQ(Apply(JoinLines(out), "d2 1\n"), "Xa\n");
+}
+
+TEST(EditScript, ScriptFilesRoundTripEveryText) {
+    auto dir = std::filesystem::temp_directory_path() / ("morla_scripts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string a_path = (dir / "a.txt").string(), b_path = (dir / "b.txt").string(),
+                script_path = (dir / "script.txt").string();
+    std::mt19937 rng(1906);
+    const char* pieces[] = {"x\n", "y\n", "@\n", "@@ at\n", "\n", "z\r\n", "tail", "@", "\r"};
+    auto make = [&] {
+        std::string s;
+        for (int i = int(rng() % 8); i > 0; --i) s += pieces[rng() % 9];
+        return s;
+    };
+    for (int round = 0; round < 100; ++round) {
+        std::string a = round == 0 ? "x\n" : make(), b = round == 0 ? "x\ny" : make();
+        std::ofstream(a_path, std::ios::binary) << ToDiskText(a);
+        std::ofstream(b_path, std::ios::binary) << ToDiskText(b);
+        DiffRequest rq;
+        rq.file1 = a_path;
+        rq.file2 = b_path;
+        rq.script_file = script_path;
+        ASSERT_NE(CompareFiles(rq), 2);
+        std::ofstream(script_path, std::ios::binary | std::ios::app) << "@\r\n         0          0\r\n";  // a patch's trailer
+        std::string script, a_read;
+        ASSERT_TRUE(ReadTextFile(script_path, script));
+        ASSERT_TRUE(ReadTextFile(a_path, a_read));
+        ASSERT_EQ(Apply(a_read, script, ScriptOrigin::File), b) << "a=" << a << "\nb=" << b << "\nscript=" << script;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "cms/archive.h"
@@ -149,6 +150,87 @@ TEST_F(RevisionOps, SemaphoreInUseNamesItsHolder) {
     EXPECT_EQ(ReadBytes(Archive("f.c")), before);
     EXPECT_TRUE(FileExists(Archive("_f.c_")));  // someone else's semaphore stays
     EXPECT_FALSE(GetRevision("1.1"));           // a plain get is stopped too
+}
+
+TEST_F(RevisionOps, SemaphoreOfAnEndedProgramMayBeBroken) {
+    session.host = "here";
+    session.process = 100;
+    session.process_running = [](unsigned long process) { return process == 100 || process == 200; };
+    ASSERT_TRUE(PutText("v1\n"));
+    std::string holder = "bob|" + Archive("f.c") + "|2026.12.10.8.0.0\r\n";
+    std::string in_use = "CMS file " + Archive("f.c") + " is in use by bob since 2026.12.10.8.0.0";
+    struct Case {
+        const char* second_line;  // of the semaphore file
+        bool asked;
+    } cases[] = {
+        {"process 4242 on HERE\r\n", true},   // ended, this machine
+        {"process 200 on here\r\n", false},   // still running
+        {"process 4242 on there\r\n", false}, // another machine: unknown
+        {"", false},                          // an older program's semaphore: unknown
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Archive("_f.c_"), holder + c.second_line);
+        reports.questions.clear();
+        EXPECT_FALSE(PutText("v2\n")) << c.second_line;  // declined, or never asked
+        EXPECT_EQ(reports.errors.back(), in_use) << c.second_line;
+        ASSERT_EQ(reports.questions.size(), c.asked ? 1u : 0u) << c.second_line;
+        if (c.asked) {
+            EXPECT_EQ(reports.questions[0],
+                      in_use + ", but that program (process 4242) has ended.\nBreak the semaphore and go on?");
+        }
+        EXPECT_TRUE(FileExists(Archive("_f.c_")));
+    }
+    WriteBytes(Archive("_f.c_"), holder + cases[0].second_line);
+    reports.answers = {AskAnswer::Yes};
+    EXPECT_TRUE(GetRevision("1.1"));  // a plain get breaks it too
+    EXPECT_FALSE(FileExists(Archive("_f.c_")));
+    WriteBytes(Archive("_f.c_"), holder + cases[0].second_line);
+    reports.answers = {AskAnswer::Yes};
+    EXPECT_TRUE(PutText("v2\n"));
+    EXPECT_FALSE(FileExists(Archive("_f.c_")));
+    EXPECT_NE(Log().find("semaphore " + Archive("_f.c_") + " of bob since 2026.12.10.8.0.0 broken by alice"),
+              std::string::npos);
+}
+
+TEST_F(RevisionOps, OwnSemaphoreNamesProcessAndMachine) {
+    session.host = "here";
+    session.process = 100;
+    session.now = [&] {
+        if (FileExists(Archive("_f.c_"))) {
+            EXPECT_EQ(ReadWork("CMS/_f.c_"), "alice|" + Archive("f.c") + "|2026.12.10.9.0.0\nprocess 100 on here\n");
+        }
+        return std::string("2026.12.10.9.0.") + std::to_string(tick++);
+    };
+    ASSERT_TRUE(PutText("v1\n"));
+    EXPECT_GT(tick, 1);
+}
+
+TEST_F(RevisionOps, ReadOnlyArchiveStaysReadOnly) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(PutText("v1\n"));
+    fs::permissions(Archive("f.c"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::perms before = fs::status(Archive("f.c")).permissions();
+    ASSERT_TRUE(PutText("v2\n"));
+    ASSERT_TRUE(GetRevision("1.1", true));
+    EXPECT_EQ(fs::status(Archive("f.c")).permissions(), before);
+    EXPECT_EQ(ReadWork("out.c"), "v1\n");
+}
+
+TEST_F(RevisionOps, LogFailuresOtherThanTheLockAreReportedAsTheyAre) {
+    // A full disk: the log file is a link to a device that is always full.
+    if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", session.cms_dir + "/LOGFILE.LOG");
+    EXPECT_FALSE(AppendLogLine(session, "a line"));
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_EQ(reports.errors[0], "Impossible to write in the log file " + session.cms_dir +
+                                     "/LOGFILE.LOG: No space left on device. No log");
+    EXPECT_FALSE(FileExists(session.cms_dir + "/_LOGFILE.LO_"));
+    // No directory for the lock file: reported at the first try, not as a lock held.
+    session.cms_dir += "/missing";
+    EXPECT_FALSE(AppendLogLine(session, "a line"));
+    EXPECT_EQ(reports.errors.back(), "Impossible to create the log lock file " + session.cms_dir +
+                                         "/_LOGFILE.LO_: No such file or directory. No log");
 }
 
 TEST_F(RevisionOps, SecondWriterNeverWorksFromTheOldArchive) {
