@@ -175,6 +175,10 @@ void EditorSaveAs() { SaveCurrentAs(); }
 void EditorPrint() { ShowStatus("Printing is not part of this installation", StatusColour::Red); }
 
 void EditorCheckDisk() {
+    // Inside a dialog or message box an operation is under way (a replace holds lines to
+    // change): no reload then. The frame gets the focus back when the box closes, and
+    // the check comes again.
+    if (!IsWindowEnabled(g_app->frame)) return;
     HWND active = reinterpret_cast<HWND>(SendMessageA(g_app->mdi_client, WM_MDIGETACTIVE, 0, 0));
     CheckForExternalChanges(ActivateDocument);
     if (active && IsWindow(active)) SendMessageA(g_app->mdi_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(active), 0);

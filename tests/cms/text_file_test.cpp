@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 // A Get through an archive or project that names the file "MAIN.C" writes main.c, and no
 // second file appears beside it on a case-sensitive file system.
 TEST(TextFile, ReplacingWritesTheFileUnderItsNameOnDisk) {
-    fs::path dir = fs::temp_directory_path() / ("morla-cms-case-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path dir = fs::temp_directory_path() / ("morla-cms-case-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "main.c", std::ios::binary) << "old\r\n";
