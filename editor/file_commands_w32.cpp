@@ -46,9 +46,11 @@ std::string FileTypes() {
 
 constexpr char kSourceTypes[] = "Sources\0*.c;*.h;*.cpp;*.f;*.pas;*.asm;*.e\0All files\0*.*\0";
 
-// The system's file dialog, starting in the working directory; empty when cancelled.
-std::string AskFileName(const char* title, bool save) {
+// The system's file dialog, starting in the working directory with `initial` as the
+// name; empty when cancelled.
+std::string AskFileName(const char* title, bool save, const char* initial = "") {
     char name[MAX_PATH] = "";
+    lstrcpynA(name, initial, sizeof name);
     std::string types = save ? FileTypes() : std::string(kSourceTypes, sizeof kSourceTypes);
     std::string directory = WorkingDirectory();
     OPENFILENAMEA ofn{};
@@ -83,7 +85,8 @@ void InsertFile() {
 bool SaveCurrentAs() {
     EditWindow* v = CurrentView();
     if (!v) return false;
-    std::string name = AskFileName(MessageText(279), true);
+    const TextDocument* doc = v->cursor.doc;
+    std::string name = AskFileName(MessageText(279), true, HasOwnFile(doc) ? ShortFileName(doc->name) : "");
     if (name.empty()) return false;
     char full[MAX_PATH];
     if (!GetFullPathNameA(name.c_str(), sizeof full, full, nullptr)) lstrcpynA(full, name.c_str(), sizeof full);
