@@ -57,7 +57,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     return FALSE;
 }
 
-bool Run(DialogData& data) {
+bool Run(DialogData& data, HWND owner) {
     DialogTemplate t(data.title, 220, 130);
     if (data.items) {
         t.List(8, 8, 204, 90, kListId);
@@ -68,17 +68,18 @@ bool Run(DialogData& data) {
     }
     t.Button(100, 108, 52, 14, IDOK, "OK", true);
     t.Button(160, 108, 52, 14, IDCANCEL, "&Cancel");
-    return t.Run(DialogProc, reinterpret_cast<LPARAM>(&data)) == 1;
+    return t.Run(DialogProc, reinterpret_cast<LPARAM>(&data), owner) == 1;
 }
 
 }  // namespace
 
-bool ChooseFromList(const char* title, const char* button, const std::vector<std::string>& items, std::string& chosen) {
+bool ChooseFromList(const char* title, const char* button, const std::vector<std::string>& items, std::string& chosen,
+                    HWND owner) {
     DialogData data{title, nullptr, button, &items, &chosen};
-    return Run(data) && !chosen.empty();
+    return Run(data, owner) && !chosen.empty();
 }
 
-bool AskText(const char* title, const char* prompt, std::string& text) {
+bool AskText(const char* title, const char* prompt, std::string& text, HWND owner) {
     DialogData data{title, prompt, nullptr, nullptr, &text};
-    return Run(data);
+    return Run(data, owner);
 }

@@ -68,9 +68,9 @@ const DLGTEMPLATE* DialogTemplate::Get() {
     return t;
 }
 
-INT_PTR DialogTemplate::Run(DLGPROC procedure, LPARAM parameter) {
+INT_PTR DialogTemplate::Run(DLGPROC procedure, LPARAM parameter, HWND owner) {
     HINSTANCE instance = g_app ? g_app->instance : GetModuleHandleA(nullptr);
-    HWND owner = g_app ? g_app->frame : nullptr;
+    if (!owner && g_app) owner = g_app->frame;
     return DialogBoxIndirectParamA(instance, Get(), owner, procedure, parameter);
 }
 

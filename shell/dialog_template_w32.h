@@ -21,8 +21,9 @@ public:
     void OkCancel(short x, short y);
 
     const DLGTEMPLATE* Get();
-    // DialogBoxIndirectParamA owned by the frame (or the desktop when there is none).
-    INT_PTR Run(DLGPROC procedure, LPARAM parameter);
+    // DialogBoxIndirectParamA owned by `owner`, by default the frame (or the desktop when
+    // there is none).
+    INT_PTR Run(DLGPROC procedure, LPARAM parameter, HWND owner = nullptr);
 
 private:
     void Put(const void* p, size_t n);

@@ -8,7 +8,12 @@
 
 namespace {
 
-HWND Owner() { return g_app ? g_app->frame : nullptr; }
+// The window the user works in (a dialog or tool window of the program), else the frame, so
+// that the box comes back to it when it closes.
+HWND Owner() {
+    HWND active = GetActiveWindow();
+    return active ? active : g_app ? g_app->frame : nullptr;
+}
 
 void ErrorBox(const char* text) {
     if (g_app && g_app->frame && IsIconic(g_app->frame)) ShowWindow(g_app->frame, SW_RESTORE);

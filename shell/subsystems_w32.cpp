@@ -12,6 +12,7 @@ void InstallEditor();
 void InstallProjects();
 void InstallCms();
 void InstallGrep();
+void InstallBinaryTools();
 
 void InstallSubsystems() {
     InstallAnalysisHooks();
@@ -21,5 +22,6 @@ void InstallSubsystems() {
     InstallProjects();
     InstallCms();
     InstallGrep();
+    InstallBinaryTools();
     g_build_go_to_line = g_shell_hooks.go_to_line;
 }

@@ -94,7 +94,7 @@ TEST(Frame, CommandsOfUnbuiltPartsSayTheyAreNotAvailable) {
     ASSERT_TRUE(morla.Start("/w"));
     HWND output = FindWindowExA(morla.frame, nullptr, "MorlaOutput", nullptr);
     ASSERT_NE(output, nullptr);
-    for (UINT command : {1161u, 1124u, 1200u, 1159u}) {  // commands allowed without a document
+    for (UINT command : {1161u, 1124u, 1159u}) {  // commands allowed without a document
         SendMessageA(output, 8040, 0, 0);
         SendMessageA(morla.frame, WM_COMMAND, command, 0);
         char status[512] = "";  // WM_GETTEXT itself: GetWindowText does not ask another process
