@@ -1,7 +1,10 @@
 // Editing steps on a 1,000,000-line document in the core: typing a character (with its
 // journal step), paging down and colouring the rows of a page, and undoing a replace
 // series of 10,000 replacements; what the view adds per step: the caret's status text
-// (rescanning the functions after an edit) and the brace levels of a page.
+// (rescanning the functions after an edit) and the brace levels of a page; and the
+// repaint after Enter: the rows the view builds, and those that differ from the rows
+// painted before, which alone are painted (reported per Enter, with the caret on the
+// first, middle and last row of a 50-row window).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,6 +21,7 @@
 #include "editor/line_colouring.h"
 #include "editor/text_tabs.h"
 #include "editor/undo_journal.h"
+#include "editor/view_rows.h"
 
 namespace {
 
@@ -128,6 +132,47 @@ void BraceLevelsOfTheLastPage(benchmark::State& state) {
     FreeDocument(doc);
 }
 BENCHMARK(BraceLevelsOfTheLastPage)->Unit(benchmark::kMillisecond);
+
+// What painting does to the record of the window: the changed rows take the new look.
+int Paint(std::vector<ViewRow>* shown, const EditCursor& cursor, const RowLayout& layout) {
+    std::vector<ViewRow> wanted = BuildViewRows(cursor, layout);
+    std::vector<int> changed = ChangedRows(shown, wanted);
+    shown->resize(wanted.size());
+    for (int r : changed) (*shown)[static_cast<size_t>(r)] = wanted[static_cast<size_t>(r)];
+    return static_cast<int>(changed.size());
+}
+
+void RepaintAfterEnter(benchmark::State& state) {
+    TextDocument* doc = BigDocument("bench_repaint.c", kLines);
+    EditCursor cursor;
+    AttachCursor(&cursor, doc);
+    cursor.auto_indent = false;
+    const int top = kLines / 2, row = static_cast<int>(state.range(0));
+    cursor.top = PositionAt(doc, top, 0);
+    RowLayout layout;
+    layout.rows = kRows;
+    std::vector<ViewRow> shown;
+    Paint(&shown, cursor, layout);
+    JournalReset();
+    long painted = 0;
+    for (auto _ : state) {
+        cursor.caret = PositionNear(doc, cursor.top, top + row, 3);
+        TypeCharacter(&cursor, 13, 1, false);
+        KeepCaretVisible(&cursor, kRows);
+        painted += Paint(&shown, cursor, layout);
+        state.PauseTiming();  // the line is joined again, and the window shows it
+        TypeCharacter(&cursor, 8, 1, false);
+        cursor.top = PositionNear(doc, cursor.top, top, 0);
+        Paint(&shown, cursor, layout);
+        JournalReset();
+        state.ResumeTiming();
+    }
+    state.counters["rows_painted"] = benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
+    state.counters["rows_in_window"] = kRows;
+    DetachCursor(&cursor);
+    FreeDocument(doc);
+}
+BENCHMARK(RepaintAfterEnter)->ArgName("caret_row")->Arg(0)->Arg(kRows / 2)->Arg(kRows - 1);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include "editor/disk_name.h"
+
 namespace fs = std::filesystem;
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
@@ -83,7 +85,9 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view text, std
     return ReplaceFileBytes(target, ToDiskText(text), error, kept_temp);
 }
 
-bool ReplaceFileBytes(const std::string& target, std::string_view bytes, std::string& error, std::string* kept_temp) {
+bool ReplaceFileBytes(const std::string& name, std::string_view bytes, std::string& error, std::string* kept_temp) {
+    // The file keeps the name it has on disk, whatever case the project or archive gives it.
+    const std::string target = OnDiskName(name);
     // The temporary file lies in the target's directory so that the rename never crosses a volume.
     std::string temp;
     for (int i = 0; i < 1000; ++i) {

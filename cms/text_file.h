@@ -21,10 +21,10 @@ std::string JoinLines(const LineList& lines);
 std::string ToDiskText(std::string_view text);
 
 // Writes text (LF turned into CR LF) to a temporary file beside target, flushes it to the
-// disk and renames it over target, which keeps its permissions (a read-only file stays
-// read-only). The old file stays whole on any failure; false then,
-// with the failing step's message in error. When only the rename fails and kept_temp is
-// given, the complete temporary file is kept and its name stored there.
+// disk and renames it over target, under the name target has on disk (editor/disk_name.h);
+// it keeps its permissions (a read-only file stays read-only). The old file stays whole on
+// any failure; false then, with the failing step's message in error. When only the rename
+// fails and kept_temp is given, the complete temporary file is kept and its name stored there.
 bool ReplaceFileAtomically(const std::string& target, std::string_view text, std::string& error,
                            std::string* kept_temp = nullptr);
 

@@ -13,7 +13,30 @@
 #include "shell/messages.h"
 #include "shell/report.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// Under AddressSanitizer the pool poisons the blocks it holds free (all but their
+// free-list link) and the slack behind a block's trailer, so that a pointer kept to a
+// released block, or a write past one, fails at once.
+void Poison(const void* p, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+void Unpoison(const void* p, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
 
 constexpr uint16_t kClassSizes[kBlockClassCount] = {
     32,   36,   40,   44,   48,   52,   56,   60,   64,   72,   80,   88,   96,   104,  112,  120,  128,  140,
@@ -101,6 +124,7 @@ bool Refill(Pool& pool, int index) {
         char* block = chunk + i * stride;
         std::memcpy(block, &pool.free_list[index], sizeof(char*));
         pool.free_list[index] = block;
+        Poison(block + kLinkSize, stride - kLinkSize);
     }
     return true;
 }
@@ -140,6 +164,8 @@ char* TakeBlock(Pool& pool, size_t total) {
     if (index >= 0) {
         if (pool.free_list[index] || Refill(pool, index)) {
             block = pool.free_list[index];
+            Unpoison(block, total);
+            Poison(block + total, Stride(kClassSizes[index]) - total);
             std::memcpy(&pool.free_list[index], block, kLinkSize);
             FetchAhead(pool.free_list[index], index);
             std::memset(block, 0, kLinkSize);  // free blocks are zero apart from the link
@@ -170,15 +196,11 @@ struct ReleaseCheck {
 ReleaseCheck PutBack(Pool& pool, char* block) {
     bool pooled = InPool(pool, block);
     bool large = !pooled && pool.large.count(block) != 0;
-    size_t total = 0;
-    int index = -1;
-    if (pooled || large) {
-        total = Word(block + 4);
-        index = ClassIndex(total);
-    }
-    if ((!pooled && !large) || Word(block) != kBlockMagic || total < kBlockOverhead ||
-        (large ? index >= 0 : index < 0))
-        return {true, 0};
+    // The magic word first: a free block's first word is its link, and the rest is poisoned.
+    if ((!pooled && !large) || Word(block) != kBlockMagic) return {true, 0};
+    size_t total = Word(block + 4);
+    int index = ClassIndex(total);
+    if (total < kBlockOverhead || (large ? index >= 0 : index < 0)) return {true, 0};
     ReleaseCheck check = {false, Word(block + total - 4) != kBlockTrailer ? total : 0};
     SetWord(block, 0);
     SetWord(block + total - 4, 0);
@@ -189,9 +211,12 @@ ReleaseCheck PutBack(Pool& pool, char* block) {
         std::free(block);
     } else {
         pool.stats.lost_to_rounding -= kClassSizes[index] - total;
-        std::memset(block, 0, Stride(kClassSizes[index]));
+        size_t stride = Stride(kClassSizes[index]);
+        Unpoison(block, stride);
+        std::memset(block, 0, stride);
         std::memcpy(block, &pool.free_list[index], sizeof(char*));
         pool.free_list[index] = block;
+        Poison(block + kLinkSize, stride - kLinkSize);
     }
     return check;
 }

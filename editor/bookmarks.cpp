@@ -14,6 +14,25 @@ void Remove(size_t i) {
     if (g_current < 0 && !g_marks.empty()) g_current = 0;
 }
 
+void FollowLines(TextDocument* doc, LinesEvent event) {
+    for (size_t i = g_marks.size(); i-- > 0;) {
+        Bookmark& b = g_marks[i];
+        if (b.doc != doc) continue;
+        if (event == LinesEvent::Dropping) {
+            b.line->flags &= static_cast<uint8_t>(~kMarkBookmark);
+            b.kept_number = LineNumber(doc, b.line);
+            b.line = doc->lines;  // the head line stays while the others go
+        } else if (TextLine* line = event == LinesEvent::Loaded ? LineAt(doc, b.kept_number) : nullptr) {
+            b.line = line;
+            line->flags |= kMarkBookmark;
+        } else {
+            Remove(i);  // its line is gone, or its document
+        }
+    }
+}
+
+const bool kFollowing = (AddLineHolder(FollowLines), true);
+
 }  // namespace
 
 void SetBookmark(TextDocument* doc, TextLine* line, void* view, uint16_t tag) {
@@ -23,7 +42,7 @@ void SetBookmark(TextDocument* doc, TextLine* line, void* view, uint16_t tag) {
             g_current = static_cast<int>(i);
             return;
         }
-    g_marks.insert(g_marks.begin(), Bookmark{line, doc, view, tag});
+    g_marks.insert(g_marks.begin(), Bookmark{line, doc, view, tag, 0});
     line->flags |= kMarkBookmark;
     g_current = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Bookmarks: marked lines, newest first, one of them current. A bookmarked line
-// carries line mark 4; the text changes move bookmarks along with their lines.
+// carries line mark 4; the text changes move bookmarks along with their lines, a
+// reload puts them back on the lines of the same numbers, and they go with their document.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ struct Bookmark {
     TextDocument* doc;
     void* view;
     uint16_t tag;
+    int kept_number;  // its line's number while the document's lines are replaced
 };
 
 // Sets a bookmark on the line (updating the tag of one already there); it becomes current.

@@ -23,6 +23,13 @@ struct Checkpoints {
     std::vector<Checkpoint> points;
 } g_cache;
 
+// The cache points at lines: it is dropped before they go.
+void FollowLines(TextDocument* doc, LinesEvent) {
+    if (g_cache.doc == doc) g_cache = Checkpoints{};
+}
+
+const bool kFollowing = (AddLineHolder(FollowLines), true);
+
 void CountBraces(void* context, const char* text, int length, bool identifier) {
     int* depth = static_cast<int*>(context);
     if (identifier || length != 1) return;

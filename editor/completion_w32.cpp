@@ -38,7 +38,6 @@ void CompleteIdentifier() {
     }
     if (c.candidates.empty()) MessageBeep(MB_ICONEXCLAMATION);
     if (chosen.empty() || !InsertCompletion(&v->cursor, c, chosen)) return;
-    v->repaint_flags |= kRepaintCaretRow;
     RefreshView(v);
 }
 

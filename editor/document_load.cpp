@@ -1,10 +1,11 @@
-// Reading files into documents: load, insert, reload and the check for changes on disk.
+// Reading files into documents: load, reload and the check for changes on disk.
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "editor/disk_name.h"
 #include "editor/line_reader.h"
 #include "editor/text_document.h"
 #include "shell/format_buffer.h"
@@ -34,13 +35,7 @@ void RebuildSymbols(TextDocument* doc) {
     if (g_document_hooks.rebuild_symbols) g_document_hooks.rebuild_symbols(doc);
 }
 
-void ReportCutLines(const char* name, int count) {
-    char* text = FormatText(MessageText(4552), name, count);
-    for (char* p = text; *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    ShowError(text);
-}
-
-bool Exists(const char* name) {
+bool Exists(const std::string& name) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(name), error);
 }
@@ -60,6 +55,12 @@ bool ReadLinesAfter(TextDocument* doc, LineReader* reader, TextLine** after, int
 
 }  // namespace
 
+void ReportCutLines(const char* name, int count) {
+    char* text = FormatText(MessageText(4552), name, count);
+    for (char* p = text; *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    ShowError(text);
+}
+
 int64_t FileTimeOf(const char* name) {
     std::error_code error;
     auto time = std::filesystem::last_write_time(std::filesystem::path(name), error);
@@ -69,63 +70,48 @@ int64_t FileTimeOf(const char* name) {
 }
 
 LoadStatus LoadDocument(TextDocument* doc, const char* name) {
+    // Whatever points at the old lines lets go of them before they are freed.
+    TellLineHolders(doc, LinesEvent::Dropping);
     ClearLines(doc);
     DropSymbols(doc);
-    doc->flags &= static_cast<uint16_t>(~kDocModified);
-    if (std::strcmp(doc->name, name) != 0 && !RenameDocument(doc, name)) return LoadStatus::CannotOpen;
+    doc->flags &= static_cast<uint16_t>(~(kDocModified | kDocIncomplete | kDocUnreadable));
+    bool named = std::strcmp(doc->name, name) == 0 || RenameDocument(doc, name);
 
-    LoadStatus status = LoadStatus::Loaded;
+    std::string path = OnDiskName(doc->name);
+    LoadStatus status = LoadStatus::CannotOpen;
+    int cut = 0;
     LineReader reader;
-    if (!OpenLineReader(&reader, name)) {
-        // A file that is there but cannot be read must not be saved over with nothing.
-        if (Exists(name)) {
-            ShowError(FormatText("%s:\n%s", name, MessageText(141)));
-            doc->flags |= kDocIncomplete;
-        }
-        doc->file_time = FileTimeOf(name);
-        status = LoadStatus::CannotOpen;
-    } else {
-        NoteRead(name);
-        doc->flags |= kDocIncomplete;
-        int count = 0;
+    if (named && OpenLineReader(&reader, path.c_str())) {
+        NoteRead(doc->name);
+        status = LoadStatus::Loaded;
         TextLine* after = doc->lines;
+        int count = 0;
         if (!ReadLinesAfter(doc, &reader, &after, &count)) status = LoadStatus::NoMemory;
         else if (reader.failed) status = LoadStatus::ReadError;
-        int cut = reader.cut_lines;
+        cut = reader.cut_lines;
         CloseLineReader(&reader);
-        doc->file_time = FileTimeOf(name);
-        if (status == LoadStatus::Loaded && cut == 0) doc->flags &= static_cast<uint16_t>(~kDocIncomplete);
-        if (cut) ReportCutLines(name, cut);
-        if (status == LoadStatus::ReadError) ShowErrorId(141);
+    }
+    doc->file_time = doc->seen_time = FileTimeOf(path.c_str());
+    TellLineHolders(doc, LinesEvent::Loaded);
+
+    // A file that is there but could not be read must never be saved over with what was had of it.
+    if (status == LoadStatus::CannotOpen && named && Exists(path)) {
+        doc->flags |= kDocUnreadable;
+        ShowError(FormatText("%s:\n%s", doc->name, MessageText(141)));
+    } else if (status == LoadStatus::ReadError) {
+        doc->flags |= kDocUnreadable;
+        ShowErrorId(141);
+    } else if (status == LoadStatus::NoMemory) {
+        doc->flags |= kDocIncomplete;
+    }
+    if (cut) {
+        doc->flags |= kDocIncomplete;
+        ReportCutLines(doc->name, cut);
     }
     if (g_document_hooks.choose_language) g_document_hooks.choose_language(doc);
     RebuildSymbols(doc);
-    if (g_document_hooks.views_reset) g_document_hooks.views_reset(doc);
+    if (g_document_hooks.repaint) g_document_hooks.repaint(doc);
     return status;
-}
-
-bool InsertFileAtCaret(TextDocument* doc, const char* name) {
-    LineReader reader;
-    if (!OpenLineReader(&reader, name)) {
-        FileNotFound(name);
-        return false;
-    }
-    NoteRead(name);
-    int count = 0;
-    bool complete = ReadLinesAfter(doc, &reader, &doc->caret_line, &count);
-    bool failed = reader.failed;
-    int cut = reader.cut_lines;
-    CloseLineReader(&reader);
-    if (cut) {
-        doc->flags |= kDocIncomplete;
-        ReportCutLines(name, cut);
-    }
-    if (failed) ShowErrorId(141);
-    ShowStatus(FormatText(MessageText(4388), count));
-    doc->flags &= static_cast<uint16_t>(~kDocFileInserted);
-    RebuildSymbols(doc);
-    MarkModified(doc);
-    return complete && !failed;
 }
 
 bool ReloadDocument(TextDocument* doc, bool ask) {
@@ -133,33 +119,28 @@ bool ReloadDocument(TextDocument* doc, bool ask) {
         Inform(MessageText(4050));
         return false;
     }
-    if (ask && !AskId(4051)) return false;
+    if (ask && IsModified(doc) && !AskId(4051)) return false;
     doc->flags = 0;
     int caret_number = LineNumber(doc, doc->caret_line);
     uint16_t caret_column = doc->caret_column;
-    DropSymbols(doc);
     std::string name = doc->name;
     LoadStatus status = LoadDocument(doc, name.c_str());
-    TextLine* caret = LineAt(doc, caret_number);
-    if (caret) {
-        doc->caret_line = doc->selection_line = caret;
-        doc->caret_column = doc->selection_column = caret_column;
+    if (TextLine* caret = LineAt(doc, caret_number)) {
+        doc->caret_line = caret;
+        doc->caret_column = caret_column;
     }
-    if (g_document_hooks.repaint) g_document_hooks.repaint(doc);
     if (g_document_hooks.clear_journal) g_document_hooks.clear_journal(doc);
+    if (g_document_hooks.title_changed) g_document_hooks.title_changed(doc);
     return status == LoadStatus::Loaded;
 }
 
 void CheckForExternalChanges(void (*activate)(TextDocument* doc)) {
     for (TextDocument* doc = FirstDocument(); doc; doc = doc->next) {
-        if (doc->flags & kDocInternal) continue;
-        std::string name = doc->name;
-        std::string lower = name;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower == "untitled") continue;
+        if (!HasOwnFile(doc)) continue;
         int64_t time = FileTimeOf(doc->name);
-        if (time == 0 || time == doc->file_time) continue;  // deleted files are not reported
-        doc->file_time = time;
+        // Deleted files are not reported; each change is asked about once.
+        if (time == 0 || time == doc->file_time || time == doc->seen_time) continue;
+        doc->seen_time = time;
         if (!Ask(FormatText(MessageText(1202), doc->name))) continue;
         if (activate) activate(doc);
         ReloadDocument(doc, false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/block_alloc.h"
+#include "editor/disk_name.h"
 #include "editor/line_reader.h"
 #include "editor/safe_file.h"
 #include "editor/text_document.h"
@@ -68,6 +69,12 @@ bool WriteAndStamp(TextDocument* doc, const char* name, const std::string& backu
     return true;
 }
 
+// Another program wrote the file since it was read or written here: overwriting it loses that.
+bool ChangedOnDisk(const TextDocument* doc, const std::string& file) {
+    int64_t time = FileTimeOf(file.c_str());
+    return time != 0 && time != doc->file_time;
+}
+
 void UpdateTimeStamp(TextDocument* doc) {
     if (!g_document_hooks.find_time_stamp_line) return;
     TextLine* line = g_document_hooks.find_time_stamp_line(doc);
@@ -78,6 +85,35 @@ void UpdateTimeStamp(TextDocument* doc) {
     std::tm local = *std::localtime(&now);
     StampTimeLine(doc, &line, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                   local.tm_sec);
+}
+
+bool Save(TextDocument* doc, bool check_disk) {
+    if (doc->flags & kDocUnreadable) {
+        ShowError(FormatText("%s could not be read: it is not saved over.\nSave the text under another name.", doc->name));
+        return false;
+    }
+    if (doc->flags & kDocIncomplete) {
+        if (!AskId(4551)) return false;
+        doc->flags &= static_cast<uint16_t>(~kDocIncomplete);
+    }
+    std::string report;
+    if ((doc->flags & kDocCSource) && (g_editor_flags & kEditorCheckBeforeSave) && g_document_hooks.check_braces &&
+        !g_document_hooks.check_braces(doc, &report) && !Ask(FormatText(MessageText(290), report.c_str())))
+        return false;
+    std::string target = OnDiskName(doc->name);
+    if (check_disk && ChangedOnDisk(doc, target) &&
+        !Ask(FormatText("%s has been changed by another program since it was read.\nOverwrite it?", doc->name)))
+        return false;
+    // The backup is named after the file as it is on disk, so that it replaces an older one.
+    std::string backup = (g_editor_flags & kEditorKeepBackup) ? OnDiskName(BackupName(target)) : std::string();
+    UpdateTimeStamp(doc);
+    bool ok = WriteAndStamp(doc, target.c_str(), backup);
+    if (ok) {
+        doc->flags &= static_cast<uint16_t>(~kDocModified);
+        doc->seen_time = doc->file_time;
+    }
+    if (g_document_hooks.title_changed) g_document_hooks.title_changed(doc);
+    return ok;
 }
 
 }  // namespace
@@ -112,28 +148,17 @@ bool WriteDocumentCopy(const TextDocument* doc, const char* name) {
     return WriteLines(const_cast<TextDocument*>(doc), name, false, std::string());
 }
 
-bool SaveDocument(TextDocument* doc) {
-    if (!IsModified(doc)) return true;
-    if (doc->flags & kDocIncomplete) {
-        if (!AskId(4551)) return false;
-        doc->flags &= static_cast<uint16_t>(~kDocIncomplete);
-    }
-    std::string report;
-    if ((doc->flags & kDocCSource) && (g_editor_flags & kEditorCheckBeforeSave) && g_document_hooks.check_braces &&
-        !g_document_hooks.check_braces(doc, &report) && !Ask(FormatText(MessageText(290), report.c_str())))
-        return false;
-    std::string backup = (g_editor_flags & kEditorKeepBackup) ? BackupName(doc->name) : std::string();
-    UpdateTimeStamp(doc);
-    bool ok = WriteAndStamp(doc, doc->name, backup);
-    if (ok) doc->flags &= static_cast<uint16_t>(~kDocModified);
-    if (g_document_hooks.title_changed) g_document_hooks.title_changed(doc);
-    return ok;
-}
+bool SaveDocument(TextDocument* doc) { return IsModified(doc) ? Save(doc, true) : true; }
 
-bool SaveAllModified() {
-    for (TextDocument* doc = FirstDocument(); doc; doc = doc->next)
-        if (IsModified(doc) && !(doc->flags & kDocInternal) && !SaveDocument(doc)) return false;
-    return true;
+bool SaveAllModified(std::vector<std::string>* not_saved) {
+    bool all = true;
+    for (TextDocument* doc = FirstDocument(); doc; doc = doc->next) {
+        if (!IsModified(doc) || (doc->flags & kDocInternal)) continue;
+        if (HasOwnFile(doc) && SaveDocument(doc)) continue;
+        all = false;
+        if (not_saved) not_saved->emplace_back(doc->name);
+    }
+    return all;
 }
 
 bool SaveDocumentAs(TextDocument* doc, const char* name) {
@@ -143,6 +168,6 @@ bool SaveDocumentAs(TextDocument* doc, const char* name) {
         return false;
     }
     if (!RenameDocument(doc, name)) return false;
-    doc->flags = static_cast<uint16_t>((doc->flags | kDocModified) & ~kDocInternal);
-    return SaveDocument(doc);
+    doc->flags = static_cast<uint16_t>((doc->flags | kDocModified) & ~(kDocInternal | kDocUnreadable));
+    return Save(doc, false);
 }

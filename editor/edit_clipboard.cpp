@@ -3,6 +3,7 @@
 #include "editor/edit_text.h"
 #include "editor/safe_file.h"
 #include "editor/undo_journal.h"
+#include "shell/command_ids.h"
 #include "shell/messages.h"
 #include "shell/report.h"
 
@@ -28,7 +29,7 @@ bool DeleteSelection(EditCursor* c) {
         DropSelection(c);
         return false;
     }
-    JournalBegin(c, 1111);
+    JournalBegin(c, kCmdCut);
     c->caret = from;
     bool ok = DeleteRange(c->doc, from, to, nullptr);
     JournalEnd();
@@ -40,8 +41,8 @@ bool CutSelection(EditCursor* c) { return CopySelection(c) && DeleteSelection(c)
 
 bool PasteClipboard(EditCursor* c) {
     DropSelection(c);
-    if (g_clipboard.empty()) return false;
-    JournalBegin(c, 1113);
+    if (g_clipboard.empty() || !InsertionFits(c->doc, c->caret, g_clipboard)) return false;
+    JournalBegin(c, kCmdPaste);
     bool ok = InsertTextAt(c->doc, c->caret, g_clipboard.data(), static_cast<int>(g_clipboard.size()), &c->caret);
     JournalEnd();
     return ok;

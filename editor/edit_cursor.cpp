@@ -1,8 +1,49 @@
 #include "editor/edit_cursor.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 EditCursor* g_cursors;
+
+// While a document's lines are replaced, its cursors wait on the head line; their places
+// are kept by number and found again in the new lines (a reload keeps the caret's line).
+struct KeptPlace {
+    EditCursor* cursor;
+    int caret_number, caret_column, top_number;  // caret_number 0: past the last line
+};
+std::vector<KeptPlace> g_kept;
+
+void Forget(const EditCursor* cursor) {
+    for (size_t i = g_kept.size(); i-- > 0;)
+        if (g_kept[i].cursor == cursor) g_kept.erase(g_kept.begin() + static_cast<long>(i));
+}
+
+void FollowLines(TextDocument* doc, LinesEvent event) {
+    if (event == LinesEvent::Loaded) {
+        for (size_t i = g_kept.size(); i-- > 0;) {
+            KeptPlace k = g_kept[i];
+            if (k.cursor->doc != doc) continue;
+            // A caret whose line is gone goes to the last line.
+            int last = doc->line_count > 0 ? doc->line_count : 1;
+            k.cursor->caret = k.caret_number ? PositionAt(doc, std::min(k.caret_number, last), k.caret_column) : EndOf(doc);
+            k.cursor->top = PositionAt(doc, k.top_number, 0);
+            g_kept.erase(g_kept.begin() + static_cast<long>(i));
+        }
+        return;
+    }
+    for (EditCursor* c = g_cursors; c; c = c->next_cursor) {
+        if (c->doc != doc) continue;
+        Forget(c);
+        if (event == LinesEvent::Dropping)
+            g_kept.push_back({c, IsHead(doc, c->caret) ? 0 : c->caret.number, c->caret.column, c->top.number});
+        c->caret = c->top = TextPosition{doc->lines, 1, 0};  // what EndOf gives once the lines are gone
+        DropSelection(c);
+    }
+}
+
+const bool kFollowing = (AddLineHolder(FollowLines), true);
 
 }  // namespace
 
@@ -15,6 +56,7 @@ void AttachCursor(EditCursor* cursor, TextDocument* doc) {
 }
 
 void DetachCursor(EditCursor* cursor) {
+    Forget(cursor);
     for (EditCursor** p = &g_cursors; *p; p = &(*p)->next_cursor)
         if (*p == cursor) {
             *p = cursor->next_cursor;

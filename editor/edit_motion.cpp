@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "editor/undo_journal.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -15,6 +17,24 @@ int SmartHome(const TextLine* line) {
     int i = 0;
     while (i < line->length && static_cast<unsigned char>(line->text[i]) <= ' ') ++i;
     return i;
+}
+
+// Preprocessor lines that open, continue or close a conditional.
+enum class Conditional { None, Open, Middle, Close };
+
+Conditional ConditionalOf(const TextLine* line) {
+    int i = 0, n = line->length;
+    while (i < n && (line->text[i] == ' ' || line->text[i] == '\t')) ++i;
+    if (i == n || line->text[i] != '#') return Conditional::None;
+    ++i;
+    while (i < n && (line->text[i] == ' ' || line->text[i] == '\t')) ++i;
+    int start = i;
+    while (i < n && IsWordChar(line->text[i])) ++i;
+    std::string word(line->text + start, static_cast<size_t>(i - start));
+    if (word == "if" || word == "ifdef" || word == "ifndef") return Conditional::Open;
+    if (word == "elif" || word == "else") return Conditional::Middle;
+    if (word == "endif") return Conditional::Close;
+    return Conditional::None;
 }
 
 bool NextWord(const TextDocument* doc, TextPosition* p) {
@@ -119,6 +139,15 @@ bool MoveCaret(EditCursor* c, Motion motion, int count) {
 
 bool ExtendSelection(EditCursor* c, Motion motion, int count) {
     StartSelection(c);
+    if (motion == Motion::Up || motion == Motion::Down) {
+        c->anchor.column = 0;
+        int target = c->caret.number + (motion == Motion::Up ? -count : count);
+        TextPosition p = PositionNear(c->doc, c->caret, target, 0);
+        if (SamePlace(p, c->caret)) return false;
+        JournalMotion(c, kJournalKey, static_cast<uint32_t>(motion));
+        c->caret = p;
+        return true;
+    }
     if (!MoveCaret(c, motion, count)) return false;
     if ((motion == Motion::Left || motion == Motion::Right) && SamePlace(c->caret, c->anchor)) DropSelection(c);
     return true;
@@ -127,7 +156,7 @@ bool ExtendSelection(EditCursor* c, Motion motion, int count) {
 bool GoToLine(EditCursor* c, int number) {
     TextPosition p = PositionNear(c->doc, c->caret, number < 1 ? 1 : number, 0);
     if (SamePlace(p, c->caret)) return false;
-    JournalMotion(c, 1123);
+    JournalMotion(c, kCmdGoToLine);
     c->caret = p;
     return true;
 }
@@ -163,10 +192,34 @@ bool FindMatchingBrace(const EditCursor* c, TextPosition* match) {
     }
 }
 
+bool FindMatchingConditional(const EditCursor* c, TextPosition* match) {
+    const TextDocument* doc = c->doc;
+    if (IsHead(doc, c->caret)) return false;
+    Conditional kind = ConditionalOf(c->caret.line);
+    if (kind == Conditional::None) return false;
+    bool forward = kind != Conditional::Close;
+    int depth = 0;
+    TextPosition p = c->caret;
+    while (true) {
+        p = forward ? TextPosition{p.line->next, p.number + 1, 0} : TextPosition{p.line->previous, p.number - 1, 0};
+        if (IsHead(doc, p)) return false;
+        Conditional k = ConditionalOf(p.line);
+        if (k == (forward ? Conditional::Open : Conditional::Close)) {
+            ++depth;
+        } else if (k == (forward ? Conditional::Close : Conditional::Open)) {
+            if (depth-- == 0) break;
+        } else if (k == Conditional::Middle && forward && depth == 0) {
+            break;
+        }
+    }
+    *match = p;
+    return true;
+}
+
 bool GoToMatchingBrace(EditCursor* c) {
     TextPosition match;
-    if (!FindMatchingBrace(c, &match)) return false;
-    JournalMotion(c, 1116);
+    if (!FindMatchingBrace(c, &match) && !FindMatchingConditional(c, &match)) return false;
+    JournalMotion(c, kCmdMatchBrace);
     c->caret = match;
     return true;
 }
@@ -213,8 +266,15 @@ void KeepCaretVisible(EditCursor* c, int rows) {
     else if (number >= c->top.number + rows) c->top = PositionNear(c->doc, c->caret, number - rows + 1, 0);
 }
 
+void ShowCaretWithContext(EditCursor* c, int rows) {
+    if (rows < 1) rows = 1;
+    int number = c->caret.number;
+    if (number >= c->top.number && number < c->top.number + rows - 1) return;  // in sight: the view stays
+    c->top = PositionNear(c->doc, c->caret, number - rows / 3, 0);
+}
+
 void CentreCaret(EditCursor* c, int rows) {
-    JournalMotion(c, 1191);
+    JournalMotion(c, kCmdRecenter);
     c->top = PositionNear(c->doc, c->caret, c->caret.number - rows / 2, 0);
 }
 

@@ -60,6 +60,31 @@ void RemoveLine(TextDocument* doc, TextLine* line) {
     DeleteLine(doc, line);
 }
 
+// Whole lines inserted at the start of a line go in before it as lines of their own, so
+// that the line keeps its record and with it its bookmark and marks.
+bool InsertLinesBefore(TextDocument* doc, const TextPosition& at, const std::string& text, TextPosition* end) {
+    for (size_t start = 0, lf; start < text.size(); start = lf + 1)
+        if ((lf = text.find('\n', start)) - start > static_cast<size_t>(kMaxTextLineLength)) {
+            ShowErrorId(4001);
+            return false;
+        }
+    TextLine* before = at.line->previous;
+    int added = 0;
+    size_t start = 0;
+    for (size_t lf; start < text.size(); start = lf + 1, ++added) {
+        lf = text.find('\n', start);
+        if (!InsertLineAfter(doc, at.line->previous, text.data() + start, static_cast<int>(lf - start))) break;
+    }
+    if (added == 0) return false;
+    std::string inserted = text.substr(0, start);  // out of memory: what was inserted is journalled
+    TextPosition after{at.line, at.number + added, 0};
+    FixAfterInsert(doc, at, after, before->next, added, false);
+    JournalNoteInsert(doc, {before->next, at.number, 0}, inserted);
+    MarkModified(doc);
+    if (end) *end = after;
+    return true;
+}
+
 }  // namespace
 
 TextPosition PositionAfterText(const TextDocument* doc, const TextPosition& at, const std::string& text) {
@@ -77,6 +102,7 @@ bool InsertTextAt(TextDocument* doc, const TextPosition& where, const char* text
     }
     std::string recorded(text, static_cast<size_t>(length));
     bool at_head = IsHead(doc, at);
+    if (!at_head && at.column == 0 && recorded.back() == '\n') return InsertLinesBefore(doc, at, recorded, end);
     std::string body = recorded;
     if (at_head) {
         // The new last line brings its own line end.
@@ -126,6 +152,24 @@ bool InsertTextAt(TextDocument* doc, const TextPosition& where, const char* text
     return true;
 }
 
+bool InsertionFits(const TextDocument* doc, const TextPosition& at, const std::string& text) {
+    int before = at.column, after = IsHead(doc, at) ? 0 : at.line->length - at.column;
+    size_t first_break = text.find('\n'), last_break = text.rfind('\n');
+    int longest;
+    if (first_break == std::string::npos) {
+        longest = before + static_cast<int>(text.size()) + after;
+    } else {
+        longest = std::max(before + static_cast<int>(first_break), static_cast<int>(text.size() - last_break - 1) + after);
+        for (size_t start = first_break + 1, end; start <= last_break; start = end + 1) {
+            end = text.find('\n', start);
+            longest = std::max(longest, static_cast<int>(end - start));
+        }
+    }
+    if (longest <= kLastInsertColumn) return true;
+    ShowErrorId(4001);
+    return false;
+}
+
 std::string TextBetween(const TextDocument* doc, TextPosition from, TextPosition to) {
     if (Before(to, from)) std::swap(from, to);
     std::string text;
@@ -153,11 +197,11 @@ bool DeleteRange(TextDocument* doc, TextPosition from, TextPosition to, std::str
     std::string text = TextBetween(doc, from, to);
     int removed_lines = to.number - from.number;
     TextPosition joined;
-    if (IsHead(doc, to)) {
-        // Whole lines to the end of the document.
+    if (IsHead(doc, to) || (from.column == 0 && to.column == 0)) {
+        // Whole lines: they go, and the line after them keeps its record (and its marks).
         TextLine* keep = from.line->previous;
-        while (keep->next != doc->lines) RemoveLine(doc, keep->next);
-        joined = {doc->lines, from.number, 0};
+        while (keep->next != to.line) RemoveLine(doc, keep->next);
+        joined = {to.line, from.number, 0};
     } else {
         std::string joined_text(from.line->text, static_cast<size_t>(from.column));
         joined_text.append(to.line->text + to.column, static_cast<size_t>(to.line->length - to.column));

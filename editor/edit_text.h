@@ -19,5 +19,12 @@ bool DeleteRange(TextDocument* doc, TextPosition from, TextPosition to, std::str
 // The text between two positions in text order, lines ended by LF.
 std::string TextBetween(const TextDocument* doc, TextPosition from, TextPosition to);
 
+// Insertion happens only at caret columns below 1001: pasted or inserted text may not
+// put a character past column 1000.
+inline constexpr int kLastInsertColumn = 1000;
+// Whether inserting `text` at `at` keeps every line it touches within kLastInsertColumn
+// characters; when not, shows "Line too long!" (id 4001).
+bool InsertionFits(const TextDocument* doc, const TextPosition& at, const std::string& text);
+
 // The position `text` reaches when it is inserted at `at` (its LFs counted).
 TextPosition PositionAfterText(const TextDocument* doc, const TextPosition& at, const std::string& text);

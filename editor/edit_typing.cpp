@@ -7,6 +7,7 @@
 #include "editor/text_macros.h"
 #include "editor/text_tabs.h"
 #include "editor/undo_journal.h"
+#include "shell/command_ids.h"
 #include "shell/messages.h"
 #include "shell/report.h"
 
@@ -74,7 +75,7 @@ void Outdent(EditCursor* c) {
 }
 
 bool DeleteSelectionAsCut(EditCursor* c) {
-    JournalBegin(c, 1111);
+    JournalBegin(c, kCmdCut);
     bool ok = CutSelection(c);
     JournalEnd();
     return ok;
@@ -110,6 +111,7 @@ bool InsertCharacters(EditCursor* c, char ch, int n) {
 }
 
 bool InsertTextAtCaret(EditCursor* c, const std::string& text, bool indent) {
+    if (!InsertionFits(c->doc, c->caret, text)) return false;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);

@@ -8,18 +8,17 @@
 #include "analysis/document_scan.h"
 #include "analysis/language.h"
 #include "editor/block_alloc.h"
-#include "editor/context_menu_w32.h"
-#include "editor/bookmarks.h"
-#include "editor/brace_levels.h"
 #include "editor/caret_status.h"
+#include "editor/context_menu_w32.h"
+#include "editor/disk_name.h"
 #include "editor/edit_clipboard.h"
 #include "editor/edit_motion.h"
 #include "editor/edit_typing.h"
-#include "editor/line_colouring.h"
-#include "editor/marked_ranges.h"
+#include "editor/shown_name.h"
 #include "editor/text_tabs.h"
 #include "editor/undo_journal.h"
 #include "editor/view_commands_w32.h"
+#include "editor/view_paint_w32.h"
 #include "editor/view_scroll.h"
 #include "shell/app_state_w32.h"
 #include "shell/commands.h"
@@ -31,70 +30,18 @@
 
 namespace {
 
-constexpr int kRowLimit = 498;           // expanded columns shown
-constexpr int kCommentLookBack = 200;    // lines read above the top for an open block comment
 constexpr UINT kOutputPosition = 8028;   // caret position text for the output window's status line
+constexpr UINT kMsgCheckRows = WM_APP + 1;  // the document changed: compare the rows with what is shown
 constexpr UINT_PTR kDragTimer = 1;
 constexpr UINT_PTR kStatusTimer = 2;  // the status line follows a burst of keys once it pauses
 constexpr UINT kStatusDelay = 60;     // ms
-constexpr COLORREF kBreakpointText = RGB(192, 0, 0);
-constexpr COLORREF kMarkedLine = RGB(128, 255, 255);
-constexpr COLORREF kExecutionLine = RGB(0, 0, 128);
-constexpr COLORREF kContinuationMark = RGB(255, 0, 255);
-constexpr COLORREF kMarkedRangeText = RGB(0, 0, 160);
-constexpr COLORREF kMarkedRangeBackground = RGB(255, 255, 160);
-constexpr int kMarginWidth = 20;
 
 EditWindow* g_views;
 EditWindow* g_current;
 
-struct Metrics {
-    int line_height, char_width;
-};
-
-HFONT EditorFont() {
-    return g_app->editor_font ? g_app->editor_font : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
-}
-
-Metrics ViewMetrics() {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, EditorFont());
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    Metrics m{tm.tmHeight + tm.tmExternalLeading, tm.tmAveCharWidth};
-    if (m.line_height < 1) m.line_height = 16;
-    if (m.char_width < 1) m.char_width = 8;
-    return m;
-}
-
-int Margin() { return g_app->debugging || BraceLevelsShown() ? kMarginWidth : 0; }
-
-int VisibleRows(const EditWindow* v) {
-    RECT r;
-    GetClientRect(v->window, &r);
-    int rows = r.bottom / ViewMetrics().line_height;
-    return rows < 2 ? 2 : rows;
-}
-
-int VisibleColumns(const EditWindow* v) {
-    RECT r;
-    GetClientRect(v->window, &r);
-    int columns = (r.right - Margin()) / ViewMetrics().char_width;
-    return columns < 2 ? 2 : columns;
-}
-
 std::string RowText(const EditWindow* v, const TextLine* line) {
-    // One padding blank ends every row, so a keyword at the line's end is followed by a delimiter.
-    return ExpandTabs(line->text, line->length, v->cursor.tab_width, kRowLimit) + ' ';
-}
-
-int TextWidth(HDC dc, const std::string& text, int from, int to) {
-    if (to <= from) return 0;
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.data() + from, to - from, &size);
-    return size.cx;
+    // One padding blank ends every row, as the painted rows have it.
+    return ExpandTabs(line->text, line->length, v->cursor.tab_width, kRowColumns) + ' ';
 }
 
 int CaretExpandedColumn(const EditWindow* v) {
@@ -103,152 +50,11 @@ int CaretExpandedColumn(const EditWindow* v) {
     return ExpandedColumn(c.line->text, c.line->length, c.column, v->cursor.tab_width);
 }
 
-int CommentStateAt(const EditWindow* v, const TextPosition& top) {
-    const TextDocument* doc = v->cursor.doc;
-    if (!doc->language || IsHead(doc, top)) return 0;
-    TextPosition p = PositionNear(doc, top, top.number - kCommentLookBack, 0);
-    int state = 0;
-    std::vector<ColourSpan> spans;
-    for (; p.number < top.number; p = {p.line->next, p.number + 1, 0})
-        ColourLine(doc->language, p.line->text, p.line->length, &state, &spans);
-    return state;
-}
-
-COLORREF KindColour(ColourKind kind) {
-    switch (kind) {
-        case ColourKind::Keyword: return static_cast<COLORREF>(g_config.keyword_color);
-        case ColourKind::Comment: return static_cast<COLORREF>(g_config.comment_color);
-        case ColourKind::Continuation: return kContinuationMark;
-        case ColourKind::Marked: return kMarkedRangeText;
-        default: return static_cast<COLORREF>(g_config.text_color);
-    }
-}
-
-void FillRect(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
-    RECT r{left, top, right, bottom};
-    SetBkColor(dc, colour);
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-}
-
-// Draws one row: its text coloured from the horizontal offset, the rest of the row in
-// the background, the continuation box and the selection.
-void PaintRow(EditWindow* v, HDC dc, const TextPosition& line, int y, int width, int* comment_state) {
-    Metrics m = ViewMetrics();
-    int margin = Margin();
-    COLORREF background = static_cast<COLORREF>(g_config.background_color);
-    const TextDocument* doc = v->cursor.doc;
-    if (IsHead(doc, line)) {
-        FillRect(dc, margin, y, width, y + m.line_height, background);
-        return;
-    }
-    uint8_t marks = line.line->flags;
-    bool execution = g_app->debugging && (marks & kMarkExecution);
-    bool highlighted = (marks & kMarkBookmark) || (g_app->debugging && (marks & kMarkBreakpoint));
-    COLORREF row_background = execution ? kExecutionLine : highlighted ? kMarkedLine : background;
-    std::string text = RowText(v, line.line);
-    std::vector<ColourSpan> spans;
-    ColourLine(doc->language, text.data(), static_cast<int>(text.size()), comment_state, &spans);
-    spans = OverlayMarked(spans, MarkedColumns(doc, line.number, line.line, v->cursor.tab_width));
-    int x = margin;
-    int offset = v->horizontal_offset;
-    SetBkColor(dc, row_background);
-    for (const ColourSpan& s : spans) {
-        int from = s.start < offset ? offset : s.start, to = s.start + s.length;
-        if (to <= from) continue;
-        COLORREF colour = KindColour(s.kind);
-        if (execution) colour = RGB(255, 255, 255);
-        else if ((marks & kMarkBreakpoint) && !g_app->debugging) colour = kBreakpointText;
-        SetTextColor(dc, colour);
-        SetBkColor(dc, s.kind == ColourKind::Marked && !execution ? kMarkedRangeBackground : row_background);
-        TextOutA(dc, x, y, text.data() + from, to - from);
-        x += TextWidth(dc, text, from, to);
-        if (x >= width) break;
-    }
-    if (x < width) {
-        FillRect(dc, x, y, width, y + m.line_height, row_background);
-    } else if (static_cast<int>(text.size()) - offset > VisibleColumns(v)) {
-        RECT box{width - m.char_width, y + 1, width - 1, y + m.line_height - 1};
-        FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-    }
-    TextPosition from, to;
-    if (SelectionRange(&v->cursor, &from, &to) && line.number >= from.number && line.number <= to.number) {
-        int start = line.number == from.number ? ExpandedColumn(line.line->text, line.line->length, from.column, v->cursor.tab_width) : 0;
-        int end = line.number == to.number ? ExpandedColumn(line.line->text, line.line->length, to.column, v->cursor.tab_width)
-                                           : static_cast<int>(text.size());
-        if (start < offset) start = offset;
-        if (end > static_cast<int>(text.size())) end = static_cast<int>(text.size());
-        if (end > start) {
-            RECT sel{margin + TextWidth(dc, text, offset, start), y, margin + TextWidth(dc, text, offset, end),
-                     y + m.line_height};
-            InvertRect(dc, &sel);
-        }
-    }
-    if (g_app->debugging) {
-        HBITMAP mark = execution ? g_app->current_line_bitmap : (marks & kMarkBreakpoint) ? g_app->breakpoint_bitmap : nullptr;
-        if (mark) {
-            HDC bitmap_dc = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(bitmap_dc, mark);
-            BitBlt(dc, 2, y, 16, m.line_height < 16 ? m.line_height : 16, bitmap_dc, 0, 0, SRCCOPY);
-            SelectObject(bitmap_dc, old);
-            DeleteDC(bitmap_dc);
-        }
-    }
-}
-
-// The brace levels of the visible lines left of a vertical line in the margin.
-void PaintBraceLevels(EditWindow* v, HDC dc, int rows, int height) {
-    Metrics m = ViewMetrics();
-    std::vector<int> levels = BraceLevels(v->cursor.doc, v->cursor.top.number, rows);
-    SetTextColor(dc, static_cast<COLORREF>(g_config.text_color));
-    SetBkColor(dc, static_cast<COLORREF>(g_config.background_color));
-    for (size_t row = 0; row < levels.size(); ++row) {
-        char digits[12];
-        int n = wsprintfA(digits, "%d", levels[row]);
-        TextOutA(dc, 1, static_cast<int>(row) * m.line_height, digits, n);
-    }
-    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
-    MoveToEx(dc, kMarginWidth - 2, 0, nullptr);
-    LineTo(dc, kMarginWidth - 2, height);
-    SelectObject(dc, old);
-}
-
-void Paint(EditWindow* v) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(v->window, &ps);
-    RECT client;
-    GetClientRect(v->window, &client);
-    if (client.right > 0 && client.bottom > 0 && v->cursor.doc) {
-        // Drawn off screen and copied in one piece, so rows do not flicker.
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
-        HGDIOBJ old_font = SelectObject(memory, EditorFont());
-        COLORREF background = static_cast<COLORREF>(g_config.background_color);
-        FillRect(memory, 0, 0, client.right, client.bottom, background);
-        Metrics m = ViewMetrics();
-        TextPosition line = v->cursor.top;
-        int state = CommentStateAt(v, line);
-        DropInvalidMarkedRanges(v->cursor.doc);
-        for (int y = 0; y < client.bottom; y += m.line_height) {
-            PaintRow(v, memory, line, y, client.right, &state);
-            if (!IsHead(v->cursor.doc, line)) line = {line.line->next, line.number + 1, 0};
-        }
-        if (BraceLevelsShown()) PaintBraceLevels(v, memory, client.bottom / m.line_height + 1, client.bottom);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old_font);
-        SelectObject(memory, old_bitmap);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-    }
-    EndPaint(v->window, &ps);
-    v->repaint_flags = 0;
-}
-
 void PlaceCaret(EditWindow* v) {
     if (GetFocus() != v->window) return;
-    Metrics m = ViewMetrics();
+    ViewMetrics m = EditorMetrics();
     int row = v->cursor.caret.number - v->cursor.top.number;
-    int x = Margin();
+    int x = EditorMargin();
     if (!IsHead(v->cursor.doc, v->cursor.caret)) {
         std::string text = RowText(v, v->cursor.caret.line);
         int column = CaretExpandedColumn(v);
@@ -263,7 +69,7 @@ void PlaceCaret(EditWindow* v) {
 }
 
 void CreateViewCaret(EditWindow* v) {
-    Metrics m = ViewMetrics();
+    ViewMetrics m = EditorMetrics();
     int width = v->cursor.overwrite ? m.char_width : m.char_width / 3;
     CreateCaret(v->window, nullptr, width < 1 ? 1 : width, m.line_height);
     PlaceCaret(v);
@@ -283,9 +89,16 @@ void RenameFrameAfter(HWND window) {
     DefMDIChildProcA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title));
 }
 
+std::string WindowTitle(const TextDocument* doc) {
+    char directory[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof directory, directory);
+    std::string title = ShownFileName(doc->name, directory);
+    if (IsModified(doc)) title += '*';
+    return title;
+}
+
 void UpdateTitle(EditWindow* v) {
-    std::string title = v->cursor.doc->name;
-    if (IsModified(v->cursor.doc)) title += '*';
+    std::string title = WindowTitle(v->cursor.doc);
     char current[kDocumentNameSize + 2];
     GetWindowTextA(v->window, current, sizeof current);
     if (title != current) SetWindowTextA(v->window, title.c_str());
@@ -315,27 +128,8 @@ void MakeCurrent(EditWindow* v) {
     g_current = v;
 }
 
-// Scrolls the window content by one line in the configured number of steps and
-// draws the new row only.
-void ScrollOneLine(EditWindow* v, int direction) {
-    if (!ScrollLines(&v->cursor, direction)) return;
-    Metrics m = ViewMetrics();
-    int steps = g_config.sub_scroll < 1 ? 1 : g_config.sub_scroll;
-    if (steps > m.line_height) steps = m.line_height;
-    int step = m.line_height / steps, moved = 0;
-    HideCaret(v->window);
-    while (moved < m.line_height) {
-        int dy = moved + step * 2 > m.line_height ? m.line_height - moved : step;
-        ScrollWindowEx(v->window, 0, -direction * dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-        moved += dy;
-        UpdateWindow(v->window);
-    }
-    PlaceCaret(v);
-    ShowCaret(v->window);
-}
-
 TextPosition PositionFromPoint(EditWindow* v, int x, int y) {
-    Metrics m = ViewMetrics();
+    ViewMetrics m = EditorMetrics();
     int row = y < 0 ? -1 : y / m.line_height;
     const TextDocument* doc = v->cursor.doc;
     TextPosition p = PositionNear(doc, v->cursor.top, v->cursor.top.number + row, 0);
@@ -343,7 +137,7 @@ TextPosition PositionFromPoint(EditWindow* v, int x, int y) {
     std::string text = RowText(v, p.line);
     HDC dc = GetDC(v->window);
     HGDIOBJ old = SelectObject(dc, EditorFont());
-    int target = x - Margin(), column = v->horizontal_offset, best = 0;
+    int target = x - EditorMargin(), column = v->horizontal_offset, best = 0;
     int limit = static_cast<int>(text.size()) - 1;
     if (limit > 500) limit = 500;
     // The expanded column whose left edge is nearest to x.
@@ -371,12 +165,12 @@ void MouseDown(EditWindow* v, int x, int y, bool shift) {
     int caret_length = IsHead(v->cursor.doc, caret) ? 0 : caret.line->length;
     if (x > client.right - 15) {
         if (caret_length > v->horizontal_offset + VisibleColumns(v) - 10) v->horizontal_offset += 10;
-        InvalidateRect(v->window, nullptr, FALSE);
+        RefreshRows(v);
         return;
     }
     if (x < 15 && v->horizontal_offset >= 10) {
         v->horizontal_offset -= 10;
-        InvalidateRect(v->window, nullptr, FALSE);
+        RefreshRows(v);
         return;
     }
     JournalMotion(&v->cursor, kJournalMouse);
@@ -388,7 +182,6 @@ void MouseDown(EditWindow* v, int x, int y, bool shift) {
         v->dragging = true;
         SetCapture(v->window);
     }
-    v->repaint_flags |= kRepaintAll;
     RefreshView(v);
 }
 
@@ -405,7 +198,6 @@ void MouseDrag(EditWindow* v, int x, int y) {
     TextPosition p = PositionFromPoint(v, x, y < 0 ? 0 : y >= client.bottom ? client.bottom - 1 : y);
     if (SamePlace(p, v->cursor.caret)) return;
     v->cursor.caret = p;
-    v->repaint_flags |= kRepaintAll;
     RefreshView(v);
 }
 
@@ -432,20 +224,18 @@ bool BuiltInKey(EditWindow* v, WPARAM key, int repeat, uint16_t held) {
     int rows = VisibleRows(v);
     switch (key) {
         case VK_ESCAPE:
-            PostMessageA(g_app->frame, WM_COMMAND, 1280, 0);
+            PostMessageA(g_app->frame, WM_COMMAND, kCmdComplete, 0);
             return true;
         case VK_PRIOR:
         case VK_NEXT:
             DropSelection(c);
             ok = MoveCaret(c, key == VK_PRIOR ? Motion::PageUp : Motion::PageDown, rows * repeat);
-            v->repaint_flags |= kRepaintAll;
             break;
         case VK_END: ok = MoveCaret(c, Motion::End); break;
         case VK_HOME: ok = MoveCaret(c, Motion::Home); break;
         case VK_LEFT:
             if (HasSelection(c)) {
                 c->caret = c->anchor;
-                v->repaint_flags |= kRepaintAll;
             } else {
                 ok = MoveCaret(c, Motion::Left, repeat);
             }
@@ -456,8 +246,11 @@ bool BuiltInKey(EditWindow* v, WPARAM key, int repeat, uint16_t held) {
             DropSelection(c);
             int direction = key == VK_UP ? -1 : 1;
             if (held & kModCtrl) {
+                // The view scrolls and the caret stays on its line, even out of sight.
                 ScrollOneLine(v, direction);
-                break;
+                RefreshRows(v);
+                PlaceCaret(v);
+                return true;
             }
             ok = MoveCaret(c, key == VK_UP ? Motion::Up : Motion::Down, repeat);
             // A one-line move past the window's edge scrolls smoothly.
@@ -473,14 +266,12 @@ bool BuiltInKey(EditWindow* v, WPARAM key, int repeat, uint16_t held) {
             break;
         case VK_DELETE:
             ok = DeleteKey(c, repeat);
-            v->repaint_flags |= kRepaintAll;
             break;
         default:
             return false;
     }
     if (!ok) MessageBeep(MB_OK);
     if (!keep_selection && key != VK_DELETE) DropSelection(c);
-    v->repaint_flags |= kRepaintAll;
     RefreshView(v);
     return true;
 }
@@ -520,7 +311,6 @@ EditWindow* CreateView(HWND window, TextDocument* doc) {
     if (!block) return nullptr;
     EditWindow* v = new (block) EditWindow{};
     v->window = window;
-    v->repaint_flags = kRepaintAll;
     AttachCursor(&v->cursor, doc);
     v->cursor.window = window;
     v->cursor.tab_width = g_config.tab_size < 1 ? 4 : g_config.tab_size;
@@ -542,10 +332,10 @@ void FreeView(EditWindow* v) {
     if (g_current == v) g_current = nullptr;
     TextDocument* doc = v->cursor.doc;
     DetachCursor(&v->cursor);
+    if (HasOwnFile(doc)) NoteRecentFile(doc->name);
     if (--doc->view_count <= 0) {
         JournalForgetDocument(doc);
-        DeleteDocumentBookmarks(doc);
-        FreeDocument(doc);
+        FreeDocument(doc);  // its bookmarks go with it
     }
     v->~EditWindow();
     ReleaseBlock(v);
@@ -585,10 +375,7 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
             SendMessageA(g_app->mdi_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
             return 0;
         case WM_SIZE:
-            if (v && wparam != SIZE_MINIMIZED) {
-                v->repaint_flags |= kRepaintAll;
-                RefreshView(v);
-            }
+            if (v && wparam != SIZE_MINIMIZED) RepaintView(v);
             break;
         case WM_SETFOCUS:
             if (v) {
@@ -612,10 +399,16 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
             break;
         case WM_PAINT:
             if (v) {
-                Paint(v);
+                PaintView(v);
                 return 0;
             }
             break;
+        case kMsgCheckRows:
+            if (v) {
+                v->rows_check_posted = false;
+                RefreshRows(v);
+            }
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_KEYDOWN:
@@ -631,7 +424,6 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
                 int repeat = LOWORD(lparam) ? LOWORD(lparam) : 1;
                 if (!TypeCharacter(&v->cursor, static_cast<unsigned char>(wparam), repeat, ctrl) && wparam >= 32)
                     MessageBeep(MB_OK);
-                v->repaint_flags |= kRepaintCaretRow;
                 RefreshView(v);
             }
             return 0;
@@ -651,7 +443,7 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
                     }
                     default: break;
                 }
-                InvalidateRect(window, nullptr, FALSE);
+                RefreshRows(v);
                 PlaceCaret(v);
             }
             return 0;
@@ -685,16 +477,12 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
                     POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
                     ClientToScreen(window, &p);
                     ShowEditorContextMenu(v, p);
-                    v->repaint_flags |= kRepaintAll;
                 }
                 RefreshView(v);
             }
             return 0;
         case WM_LBUTTONDBLCLK:
-            if (v && SelectWord(&v->cursor)) {
-                v->repaint_flags |= kRepaintAll;
-                RefreshView(v);
-            }
+            if (v && SelectWord(&v->cursor)) RefreshView(v);
             return 0;
         default:
             break;
@@ -726,26 +514,32 @@ EditWindow* ViewOfWindow(HWND window) {
 }
 
 bool OpenEditorWindow(const char* name, bool maximize) {
-    char full[MAX_PATH];
-    if (!GetFullPathNameA(name, sizeof full, full, nullptr)) std::strncpy(full, name, sizeof full - 1);
+    char absolute[MAX_PATH];
+    if (!GetFullPathNameA(name, sizeof absolute, absolute, nullptr)) lstrcpynA(absolute, name, sizeof absolute);
+    // The file under the name it has on disk, however the caller spelled it.
+    std::string full = OnDiskName(absolute);
     for (EditWindow* v = g_views; v; v = v->next)
-        if (lstrcmpiA(v->cursor.doc->name, full) == 0) {
+        if (lstrcmpiA(v->cursor.doc->name, full.c_str()) == 0) {
             SendMessageA(g_app->mdi_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
             return true;
         }
-    TextDocument* doc = FindDocument(full, true);
+    TextDocument* doc = FindDocument(full.c_str(), true);
     if (!doc) return false;
     if (doc->view_count == 0) {
         JournalForgetDocument(doc);
-        LoadDocument(doc, full);
+        LoadDocument(doc, full.c_str());
         if (!doc->language) ChooseDocumentLanguage(doc);
     }
+    // A new window is maximised when the active one is, so opening keeps the layout.
+    BOOL zoomed = FALSE;
+    SendMessageA(g_app->mdi_client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&zoomed));
+    std::string title = WindowTitle(doc);
     MDICREATESTRUCTA create{};
     create.szClass = kEditorClass;
-    create.szTitle = doc->name;
+    create.szTitle = title.c_str();
     create.hOwner = g_app->instance;
     create.x = create.y = create.cx = create.cy = static_cast<int>(CW_USEDEFAULT);
-    create.style = maximize ? WS_MAXIMIZE : 0;
+    create.style = maximize || zoomed ? WS_MAXIMIZE : 0;
     create.lParam = reinterpret_cast<LPARAM>(doc);
     HWND window = reinterpret_cast<HWND>(SendMessageA(g_app->mdi_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     if (!window) {
@@ -768,23 +562,13 @@ bool CloseAllViews() {
     return true;
 }
 
-void RefreshView(EditWindow* v) {
+namespace {
+
+void Refresh(EditWindow* v, void (*show_caret)(EditCursor* cursor, int rows)) {
     if (!v) return;
-    int rows = VisibleRows(v);
-    int old_top = v->cursor.top.number, old_offset = v->horizontal_offset;
-    KeepCaretVisible(&v->cursor, rows);
+    show_caret(&v->cursor, VisibleRows(v));
     KeepCaretInColumns(v);
-    if (old_top != v->cursor.top.number || old_offset != v->horizontal_offset) v->repaint_flags |= kRepaintAll;
-    if (v->repaint_flags & kRepaintAll) {
-        InvalidateRect(v->window, nullptr, FALSE);
-    } else if (v->repaint_flags & kRepaintCaretRow) {
-        int height = ViewMetrics().line_height, row = v->cursor.caret.number - v->cursor.top.number;
-        RECT r;
-        GetClientRect(v->window, &r);
-        r.top = row * height;
-        r.bottom = r.top + height;
-        InvalidateRect(v->window, &r, FALSE);
-    }
+    RefreshRows(v);
     PlaceCaret(v);
     UpdateScrollBar(v);
     UpdateTitle(v);
@@ -792,28 +576,28 @@ void RefreshView(EditWindow* v) {
     SetTimer(v->window, kStatusTimer, kStatusDelay, nullptr);
 }
 
+}  // namespace
+
+void RefreshView(EditWindow* v) { Refresh(v, KeepCaretVisible); }
+void RefreshViewAfterJump(EditWindow* v) { Refresh(v, ShowCaretWithContext); }
+
+void RepaintView(EditWindow* v) {
+    if (!v) return;
+    ForgetShownRows(v);
+    InvalidateRect(v->window, nullptr, FALSE);
+    RefreshView(v);
+}
+
 void RepaintDocument(TextDocument* doc) {
-    // Other views of the document draw the change in full; the typing view only its row.
+    // Each view checks its rows once the change is done: an operation may change many lines.
     for (EditWindow* v = g_views; v; v = v->next)
         if (v->cursor.doc == doc) {
-            if (v != g_current) {
-                v->repaint_flags |= kRepaintAll;
-                InvalidateRect(v->window, nullptr, FALSE);
-            }
+            if (!v->rows_check_posted) v->rows_check_posted = PostMessageA(v->window, kMsgCheckRows, 0, 0) != 0;
             UpdateTitle(v);
         }
 }
 
-void ResetDocumentViews(TextDocument* doc) {
-    for (EditWindow* v = g_views; v; v = v->next)
-        if (v->cursor.doc == doc) {
-            v->cursor.caret = v->cursor.top = StartOf(doc);
-            DropSelection(&v->cursor);
-            v->horizontal_offset = 0;
-            v->repaint_flags |= kRepaintAll;
-            RefreshView(v);
-        }
-}
+void PlaceViewCaret(EditWindow* v) { PlaceCaret(v); }
 
 void PublishClipboard() {
     const std::string& text = ClipboardText();

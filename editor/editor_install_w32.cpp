@@ -13,6 +13,7 @@ void InstallFindCommands();  // find_commands_w32.cpp
 void InstallEditor() {
     RegisterEditorClass(g_app->instance);
     InstallViewCommands();
+    InstallFileCommands();
     InstallCompletion();
     InstallMacroPage();
     InstallFindCommands();
@@ -22,6 +23,5 @@ void InstallEditor() {
     g_shell_hooks.any_document_open = [] { return FirstView() != nullptr; };
     g_shell_hooks.close_all_documents = CloseAllViews;
     g_document_hooks.repaint = RepaintDocument;
-    g_document_hooks.views_reset = ResetDocumentViews;
     g_document_hooks.clear_journal = [](TextDocument* doc) { JournalForgetDocument(doc); };
 }

@@ -21,10 +21,7 @@ SearchState g_search;
 LineMatcher g_matcher;  // the last search's, compiled once
 bool g_prepared = false;
 
-void Show(EditWindow* v) {
-    v->repaint_flags |= kRepaintAll;
-    RefreshView(v);
-}
+void Show(EditWindow* v) { RefreshViewAfterJump(v); }
 
 std::string SelectedText(const EditCursor& c) {
     if (!HasSelection(&c) || c.anchor.line != c.caret.line) return "";

@@ -13,7 +13,9 @@ constexpr int kLongestKeyword = 14;
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 bool StartsWith(const char* text, int length, int at, const std::string& s) {
-    return !s.empty() && at + static_cast<int>(s.size()) <= length && std::memcmp(text + at, s.data(), s.size()) == 0;
+    // The first character decides nearly always: it is compared before the call.
+    return !s.empty() && at + static_cast<int>(s.size()) <= length && text[at] == s[0] &&
+           std::memcmp(text + at, s.data(), s.size()) == 0;
 }
 
 int Find(const char* text, int length, int from, const std::string& s) {
@@ -45,13 +47,24 @@ bool IsPreprocessorDirective(const char* word, int length) {
 
 void ColourLine(const Language* lang, const char* text, int length, int* comment_state,
                 std::vector<ColourSpan>* spans) {
+    LineColourer(lang).Colour(text, length, comment_state, spans);
+}
+
+LineColourer::LineColourer(const Language* lang) : lang_(lang) {
+    if (!lang || !lang->keywords) return;
+    comments_ = CommentDelimitersOf(*lang);
+    quotes_ = lang->string_chars.empty() ? "\"'" : lang->string_chars;
+}
+
+void LineColourer::Colour(const char* text, int length, int* comment_state, std::vector<ColourSpan>* spans) const {
     spans->clear();
+    const Language* lang = lang_;
     if (!lang || !lang->keywords) {
         Add(spans, 0, length, ColourKind::Text);
         return;
     }
-    CommentDelimiters comments = CommentDelimitersOf(*lang);
-    std::string quotes = lang->string_chars.empty() ? "\"'" : lang->string_chars;
+    const CommentDelimiters& comments = comments_;
+    const std::string& quotes = quotes_;
     int i = 0;
     if (*comment_state) {
         const std::string& close = comments.block_close[*comment_state - 1];

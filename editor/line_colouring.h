@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct Language;
+#include "analysis/language.h"
 
 enum class ColourKind : unsigned char { Text, Keyword, Comment, String, Continuation, Marked };
 
@@ -19,6 +19,19 @@ struct ColourSpan {
 // one Text span. Spans cover the text in order without gaps.
 void ColourLine(const Language* lang, const char* text, int length, int* comment_state,
                 std::vector<ColourSpan>* spans);
+
+// ColourLine with the language's comment and string characters worked out once, for
+// colouring many lines.
+class LineColourer {
+public:
+    explicit LineColourer(const Language* lang);
+    void Colour(const char* text, int length, int* comment_state, std::vector<ColourSpan>* spans) const;
+
+private:
+    const Language* lang_;
+    CommentDelimiters comments_;
+    std::string quotes_;
+};
 
 // The preprocessor directives coloured after '#'.
 bool IsPreprocessorDirective(const char* word, int length);

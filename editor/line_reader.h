@@ -1,9 +1,9 @@
 #pragma once
 // Reads a text file line by line through blocks of 150,000 bytes.
 //
-// A line ends at LF; one or two CR characters just before the LF (CR LF, CR CR LF) or
-// before the end of the file belong to the line end, every other byte (other CRs, NUL
-// bytes, tabs) is text. A last line without a line end is returned like any other. A
+// A line ends at LF; one CR just before the LF (CR LF) or before the end of the file
+// belongs to the line end, every other byte (other CRs, NUL bytes, tabs) is text, so
+// that a file saved with CR LF gives back its bytes (a line of a CR CR LF file keeps a CR). A last line without a line end is returned like any other. A
 // line of more than 497 characters is cut after its 497th: those are returned as one
 // line, `cut_lines` grows, and the rest follows as the next line.
 //

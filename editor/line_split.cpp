@@ -78,7 +78,7 @@ int SplitBatch(const char* buffer, size_t* from, size_t fill, LineSpan* lines, i
     while (i < found && count < max) {
         size_t lf = lfs[i];
         size_t n = lf - start;
-        if (n && buffer[lf - 1] == '\r') n -= (n > 1 && buffer[lf - 2] == '\r') ? 2 : 1;
+        if (n && buffer[lf - 1] == '\r') --n;  // other CRs are text, so that a save gives them back
         if (n > static_cast<size_t>(kMaxLineLength)) break;
         lines[count++] = {buffer + start, static_cast<int>(n)};
         start = lf + 1;
@@ -109,6 +109,6 @@ int SplitLines(const char* text, size_t* from, size_t fill, LineSpan* lines, int
 }
 
 int LastLineLength(const char* text, size_t n) {
-    for (int i = 0; i < 2 && n > 0 && text[n - 1] == '\r'; ++i) --n;
+    if (n > 0 && text[n - 1] == '\r') --n;
     return static_cast<int>(n);
 }

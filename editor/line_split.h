@@ -16,5 +16,5 @@ inline constexpr size_t kSplitSlack = 64;  // bytes past the fill that must be r
 // longest line and its line end. Lines cut at kMaxLineLength are counted in *cut.
 int SplitLines(const char* text, size_t* from, size_t fill, LineSpan* lines, int room, int* cut);
 
-// The length of a last line that ends at the end of the file, without its CRs.
+// The length of a last line that ends at the end of the file, without a CR at its end.
 int LastLineLength(const char* text, size_t length);

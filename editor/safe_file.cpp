@@ -2,7 +2,13 @@
 
 #include <filesystem>
 #include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
+#include "editor/disk_name.h"
 #include "shell/format_buffer.h"
 #include "shell/messages.h"
 #include "shell/report.h"
@@ -26,10 +32,21 @@ bool ReadOnly(const std::string& name) {
     return !error && fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
+// The bytes reach the disk before the file takes the target's place, so that a crash
+// leaves the old file or the new one, never an empty one.
+bool FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0 || std::ferror(file)) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
 }  // namespace
 
 bool OpenSafeFile(SafeFile* f, const char* target) {
-    f->target = target;
+    f->target = OnDiskName(target);
     f->temporary = f->target + "~tmp";
     if (ReadOnly(f->target)) {
         CannotWrite(f);
@@ -50,7 +67,7 @@ bool WriteSafeFile(SafeFile* f, const char* bytes, size_t n) {
 }
 
 bool CommitSafeFile(SafeFile* f, const std::string& backup) {
-    bool written = std::fflush(f->file) == 0 && !std::ferror(f->file);
+    bool written = FlushToDisk(f->file);
     written = std::fclose(f->file) == 0 && written;
     f->file = nullptr;
     if (!written) {
@@ -59,6 +76,9 @@ bool CommitSafeFile(SafeFile* f, const std::string& backup) {
         return false;
     }
     std::error_code error;
+    // The new file keeps the permissions of the one it replaces.
+    fs::file_status old = fs::status(fs::path(f->target), error);
+    if (!error && fs::exists(old)) fs::permissions(fs::path(f->temporary), old.permissions(), error);
     bool backed_up = false;
     if (!backup.empty() && backup != f->target && fs::exists(fs::path(f->target), error)) {
         fs::remove(fs::path(backup), error);

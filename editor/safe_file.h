@@ -1,7 +1,9 @@
 #pragma once
 // Writing a file so that a failure never leaves a half-written file in its place: the
 // bytes go to a temporary file beside the target, which replaces the target only once
-// it is complete and flushed. Reports failures itself (ids 1154 and 1155).
+// it is complete and flushed to the disk, keeping the target's permissions. The target
+// is the file under the name it has on disk (editor/disk_name.h), whatever case the
+// caller wrote. Reports failures itself (ids 1154 and 1155).
 //
 //     SafeFile f;
 //     if (!OpenSafeFile(&f, name)) return false;

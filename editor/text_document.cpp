@@ -1,7 +1,9 @@
 #include "editor/text_document.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "editor/block_alloc.h"
 #include "editor/line_split.h"
@@ -36,6 +38,18 @@ void LinkInOrder(TextDocument* doc) {
     while (*p && std::strcmp((*p)->name, doc->name) < 0) p = &(*p)->next;
     doc->next = *p;
     *p = doc;
+}
+
+std::vector<LineHolder>& Holders() {
+    static std::vector<LineHolder> holders;  // filled by static objects: constructed on first use
+    return holders;
+}
+
+// Paths are compared without regard to case: one file is one document, however it was named.
+bool SameName(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
 }
 
 bool NameFits(const char* name) {
@@ -84,9 +98,15 @@ void Link(TextLine* line, TextLine* after) {
 
 TextDocument* FirstDocument() { return g_documents; }
 
+void AddLineHolder(LineHolder holder) { Holders().push_back(holder); }
+
+void TellLineHolders(TextDocument* doc, LinesEvent event) {
+    for (LineHolder holder : Holders()) holder(doc, event);
+}
+
 TextDocument* FindDocument(const char* name, bool create) {
     for (TextDocument* d = g_documents; d; d = d->next)
-        if (std::strcmp(d->name, name) == 0) return d;
+        if (SameName(d->name, name)) return d;
     if (!create || !NameFits(name)) return nullptr;
     auto* doc = static_cast<TextDocument*>(AllocateBlock(sizeof(TextDocument)));
     if (!doc) return nullptr;
@@ -113,6 +133,7 @@ bool RenameDocument(TextDocument* doc, const char* name) {
 void FreeDocument(TextDocument* doc) {
     if (!doc) return;
     Unlink(doc);
+    TellLineHolders(doc, LinesEvent::Freeing);
     if (doc->symbol_data && g_document_hooks.drop_symbols) g_document_hooks.drop_symbols(doc);
     ClearLines(doc);
     ClearMarkedRanges(doc);
@@ -237,6 +258,8 @@ void MarkModified(TextDocument* doc) {
     if (g_document_hooks.symbols_stale) g_document_hooks.symbols_stale(doc);
     if (g_document_hooks.repaint) g_document_hooks.repaint(doc);
 }
+
+bool HasOwnFile(const TextDocument* doc) { return !(doc->flags & kDocInternal) && !SameName(doc->name, "untitled"); }
 
 const char* ShortFileName(const char* path) {
     const char* name = path;

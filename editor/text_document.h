@@ -9,6 +9,7 @@
 // Documents are touched only on the user-interface thread.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Language;  // the language record chosen from the extension (source analysis)
 struct LineSpan;  // editor/line_split.h
@@ -35,6 +36,7 @@ enum : uint16_t {
     kDocFileInserted = 0x100,  // cleared after a file is inserted
     kDocTimeStamp = 0x200,   // carries a time-stamp line
     kDocCSource = 0x400,     // C source
+    kDocUnreadable = 0x800,  // its file is there but could not be read: never saved over
 };
 
 struct TextDocument {
@@ -50,6 +52,7 @@ struct TextDocument {
     void* symbol_data;           // the scanner's index, owned through g_document_hooks
     const Language* language;    // or null
     int64_t file_time;           // modification time when last read or written; 0 unknown
+    int64_t seen_time;           // the file's time the check for outside changes last asked about
     MarkedRange* marked_ranges;  // highlighted by other tools, by start line; owned
     uint32_t text_generation;    // changes with every change of the lines, for caches of the text
 };
@@ -60,7 +63,6 @@ struct DocumentHooks {
     void (*rebuild_symbols)(TextDocument* doc);   // scan the text again
     void (*symbols_stale)(TextDocument* doc);     // after an edit: rescan before the next use
     void (*choose_language)(TextDocument* doc);   // set language, kDocCSource etc. from the name
-    void (*views_reset)(TextDocument* doc);       // every view to line 1, column 0, repaint
     void (*repaint)(TextDocument* doc);           // after a change of the text
     void (*title_changed)(TextDocument* doc);     // the frame title may need updating
     // The brace check before saving C source: false with a report when it finds a problem.
@@ -71,14 +73,25 @@ struct DocumentHooks {
 };
 extern DocumentHooks g_document_hooks;
 
+// Records outside a document that point at its lines (the views' cursors, bookmarks,
+// caches of the text) register a holder. It is told before all lines of a document are
+// freed (Dropping: a load or reload begins; Freeing: the document goes) and once a load
+// has put the new lines in (Loaded), so that it lets go of the old lines and finds its
+// lines again by number. Holders register while the program starts (static objects).
+enum class LinesEvent { Dropping, Loaded, Freeing };
+using LineHolder = void (*)(TextDocument* doc, LinesEvent event);
+void AddLineHolder(LineHolder holder);
+void TellLineHolders(TextDocument* doc, LinesEvent event);
+
 // The editor option word (EditorFlags of the configuration).
 enum : uint32_t { kEditorCheckBeforeSave = 2, kEditorKeepBackup = 4, kEditorSmallOutputFont = 8 };
 extern uint32_t g_editor_flags;
 
 // --- The document list ---------------------------------------------------------------
 
-// The document of exactly this name; when absent and `create` is set, a new empty one
-// inserted in name order. Null when absent, or after reporting a name too long to hold.
+// The document of this name, compared without regard to case; when absent and
+// `create` is set, a new empty one inserted in name order. Null when absent, or after
+// reporting a name too long to hold.
 TextDocument* FindDocument(const char* name, bool create);
 TextDocument* FirstDocument();  // then doc->next
 // Takes the document out of the list and frees its symbols, lines and record.
@@ -124,24 +137,32 @@ void ClearLines(TextDocument* doc);
 // Sets flag 2, marks the symbols out of date and repaints: every editing operation calls it.
 void MarkModified(TextDocument* doc);
 inline bool IsModified(const TextDocument* doc) { return doc->flags & kDocModified; }
+// Whether the document has a file of its own to save to: not an internal buffer, not "untitled".
+bool HasOwnFile(const TextDocument* doc);
 
 // --- Files -----------------------------------------------------------------------------
 
 enum class LoadStatus { Loaded, CannotOpen, ReadError, NoMemory };
 
 // Replaces the document's lines with the named file's, reporting cut lines, read errors
-// and lack of memory. A file that cannot be opened leaves the document empty (it is
-// created by saving). Takes the name, picks the language and rebuilds the symbols.
+// and lack of memory. A file that does not exist leaves the document empty (it is
+// created by saving); one that exists but cannot be read leaves it empty and marked
+// kDocUnreadable. The line holders keep their lines by number (a reload keeps the
+// views' places). Takes the name, picks the language and rebuilds the symbols.
 LoadStatus LoadDocument(TextDocument* doc, const char* name);
 
-// Save of a document: nothing when unmodified; asks about cut lines and a failed brace
-// check; keeps a backup when that option is on; updates a time-stamp line; writes.
-// On failure the file on disk is the old one and the document stays modified.
+// Save of a document: nothing when unmodified; refused for a file that could not be
+// read; asks about cut lines, a failed brace check and a file changed on disk since it
+// was read; keeps a backup when that option is on; updates a time-stamp line; writes
+// under the name the file has on disk. On failure the file on disk is the old one and
+// the document stays modified.
 bool SaveDocument(TextDocument* doc);
-// Saves every modified document in list order, stopping at the first failure.
-bool SaveAllModified();
+// Saves every modified document (internal buffers aside), going on past failures; true
+// when all were saved, else the names of those that were not are added to *not_saved.
+bool SaveAllModified(std::vector<std::string>* not_saved = nullptr);
 // Save as: refuses a name another document has (id 4000), else renames, clears the
-// internal flag, marks modified and saves.
+// internal and unreadable flags, marks modified and saves. The user has chosen to
+// replace a file of that name, so a newer file there is not asked about.
 bool SaveDocumentAs(TextDocument* doc, const char* name);
 
 // Writes all lines with CR LF after removing their trailing blanks and tabs, through a
@@ -162,18 +183,20 @@ std::string BackupName(const std::string& name);
 bool StampTimeLine(TextDocument* doc, TextLine** line, int year, int month, int day, int hour, int minute,
                    int second);
 
-// Reads a file after the caret line, moving the caret along; reports "%d lines read".
-bool InsertFileAtCaret(TextDocument* doc, const char* name);
-
-// Reload from disk: refused for internal buffers (id 4050); asks id 4051 when `ask`;
-// keeps the caret's line number and column.
+// Reload from disk: refused for internal buffers (id 4050); when `ask` and the document
+// is modified, asks id 4051 first. Keeps the caret's line number and column.
 bool ReloadDocument(TextDocument* doc, bool ask);
+
+// Shows id 4552: `count` lines of the file were cut when it was read.
+void ReportCutLines(const char* name, int count);
 
 // The file's modification time as stored in file_time, or 0 when it does not exist.
 int64_t FileTimeOf(const char* name);
 
-// Documents whose file changed on disk since it was read or written: stores the new
-// time, asks id 1202 and, on Yes, calls `activate` and reloads without asking again.
+// Documents whose file changed on disk since it was read or written and that were not
+// asked about for this change yet: asks id 1202 and, on Yes, calls `activate` and
+// reloads without asking again. A document left as it is still asks before a save
+// overwrites the file.
 void CheckForExternalChanges(void (*activate)(TextDocument* doc));
 
 // The up to eight names most recently read, oldest first.

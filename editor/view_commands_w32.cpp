@@ -14,6 +14,7 @@
 #include "editor/edit_window_w32.h"
 #include "editor/text_tabs.h"
 #include "editor/undo_journal.h"
+#include "editor/view_paint_w32.h"
 #include "shell/app_state_w32.h"
 #include "shell/dispatch.h"
 #include "shell/frame_w32.h"
@@ -22,33 +23,17 @@
 
 namespace {
 
-int g_untitled;
-
-int Rows(EditWindow* v) {
-    RECT r;
-    GetClientRect(v->window, &r);
-    TEXTMETRICA tm{};
-    HDC dc = GetDC(v->window);
-    HGDIOBJ old = SelectObject(dc, g_app->editor_font ? g_app->editor_font : GetStockObject(ANSI_FIXED_FONT));
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(v->window, dc);
-    int rows = r.bottom / (tm.tmHeight + tm.tmExternalLeading > 0 ? tm.tmHeight + tm.tmExternalLeading : 16);
-    return rows < 2 ? 2 : rows;
-}
-
 // Runs an operation on the current view, beeping when it could not act, then repaints.
 template <typename Operation>
 void OnView(Operation operation) {
     EditWindow* v = CurrentView();
     if (!v) return;
     if (!operation(v)) MessageBeep(MB_OK);
-    v->repaint_flags |= kRepaintAll;
     RefreshView(v);
 }
 
 void Select(Motion motion, int count = 1) {
-    OnView([=](EditWindow* v) { return ExtendSelection(&v->cursor, motion, count == 0 ? Rows(v) : count); });
+    OnView([=](EditWindow* v) { return ExtendSelection(&v->cursor, motion, count == 0 ? VisibleRows(v) : count); });
 }
 
 void GoToBookmark(const Bookmark* b) {
@@ -70,32 +55,6 @@ int ChooseBookmark() {
     std::vector<std::string> labels;
     for (int i = 0; i < BookmarkCount(); ++i) labels.push_back(BookmarkLabel(*BookmarkAt(i)));
     return ChooseFromList("Bookmarks", labels);
-}
-
-void NewFile() {
-    char name[32];
-    do wsprintfA(name, "untitled%d", ++g_untitled);
-    while (FindDocument(name, false));
-    OpenEditorWindow(name, false);
-}
-
-void OpenFile() {
-    char name[MAX_PATH] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = g_app->frame;
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = sizeof name;
-    ofn.lpstrFilter = "Sources\0*.c;*.h;*.cpp;*.f;*.pas;*.asm;*.e\0All files\0*.*\0";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetOpenFileNameA(&ofn)) OpenNamedFile(name, false);
-}
-
-void Save() {
-    EditWindow* v = CurrentView();
-    if (!v) return;
-    SaveDocument(v->cursor.doc);
-    RefreshView(v);
 }
 
 void Undo() {
@@ -141,8 +100,7 @@ bool EditorGoToLine(int number) {
     if (!v || number < 1) return false;
     DropSelection(&v->cursor);
     GoToLine(&v->cursor, number);
-    v->repaint_flags |= kRepaintAll;
-    RefreshView(v);
+    RefreshViewAfterJump(v);
     return true;
 }
 
@@ -153,7 +111,6 @@ void EditorSetBookmark() {
         return;
     }
     SetBookmark(v->cursor.doc, v->cursor.caret.line, v->window, 0);
-    v->repaint_flags |= kRepaintAll;
     RefreshView(v);
 }
 
@@ -168,6 +125,7 @@ void EditorCopyToFile() {
     ofn.hwndOwner = g_app->frame;
     ofn.lpstrFile = name;
     ofn.nMaxFile = sizeof name;
+    ofn.lpstrTitle = "Copy to File";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
     if (GetSaveFileNameA(&ofn)) WriteClipboardToFile(name);
 }
@@ -175,10 +133,7 @@ void EditorCopyToFile() {
 void EditorToggleBraceLevels() {
     ToggleBraceLevels();
     CheckMenuItem(g_app->main_menu, 1220, MF_BYCOMMAND | (BraceLevelsShown() ? MF_CHECKED : MF_UNCHECKED));
-    for (EditWindow* v = FirstView(); v; v = v->next) {
-        v->repaint_flags |= kRepaintAll;
-        RefreshView(v);
-    }
+    for (EditWindow* v = FirstView(); v; v = v->next) RepaintView(v);
 }
 
 void RunViewCommand(uint16_t command) {
@@ -195,10 +150,6 @@ void RunViewCommand(uint16_t command) {
 }
 
 void InstallViewCommands() {
-    SetCommandHandler(kCmdNewFile, NewFile);
-    SetCommandHandler(kCmdOpenFile, OpenFile);
-    SetCommandHandler(kCmdOpenAgain, OpenFile);
-    SetCommandHandler(kCmdSave, Save);
     SetCommandHandler(kCmdUndo, Undo);
     SetCommandHandler(kCmdCut, Cut);
     SetCommandHandler(kCmdPaste, Paste);
@@ -221,7 +172,7 @@ void InstallViewCommands() {
     SetCommandHandler(kCmdMarkBlock, [] { OnView([](EditWindow* v) { return MarkBlock(&v->cursor); }); });
     SetCommandHandler(kCmdSpacesToTabs, [] { OnView([](EditWindow* v) { ConvertSpacesToTabs(&v->cursor); return true; }); });
     SetCommandHandler(kCmdTabsToSpaces, [] { OnView([](EditWindow* v) { ConvertTabsToSpaces(&v->cursor); return true; }); });
-    SetCommandHandler(kCmdRecenter, [] { OnView([](EditWindow* v) { CentreCaret(&v->cursor, Rows(v)); return true; }); });
+    SetCommandHandler(kCmdRecenter, [] { OnView([](EditWindow* v) { CentreCaret(&v->cursor, VisibleRows(v)); return true; }); });
     SetCommandHandler(kCmdGoToBookmark, [] {
         int chosen = ChooseBookmark();
         SelectBookmark(chosen);
@@ -232,7 +183,7 @@ void InstallViewCommands() {
         int chosen = ChooseBookmark();
         if (chosen < 0) return;
         DeleteBookmark(chosen);
-        for (EditWindow* v = FirstView(); v; v = v->next) InvalidateRect(v->window, nullptr, FALSE);
+        for (EditWindow* v = FirstView(); v; v = v->next) RefreshRows(v);
     });
     SetCommandHandler(kCmdCloseFile, [] {
         if (EditWindow* v = CurrentView()) SendMessageA(v->window, WM_CLOSE, 0, 0);

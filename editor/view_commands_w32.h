@@ -8,6 +8,7 @@
 void RunViewCommand(uint16_t command);
 // Install the editor's handlers with SetCommandHandler.
 void InstallViewCommands();
+void InstallFileCommands();  // New, Open, Insert a file, Save, Save all, Reload (file_commands_w32.cpp)
 void InstallCompletion();  // 1280 (completion_w32.cpp)
 void InstallMacroPage();   // 1119, the configuration sheet with its macro page (macro_page_w32.cpp)
 
@@ -20,3 +21,12 @@ void EditorGoToLineDialog();      // 1123: asks for the number (goto_line_w32.cp
 void EditorSetBookmark();         // 1142
 void EditorCopyToFile();          // 1126: the internal clipboard to a file the user names
 void EditorToggleBraceLevels();   // 1220: the brace-level margin on or off
+void EditorSaveAs();              // 1104: the save dialog, then the document renamed and saved
+void EditorPrint();               // 1105: says that printing is not part of this installation
+void EditorOpenRecent(uint16_t command);  // 1214-1217: open that recent file
+
+// A file's window closed: its name goes first in the recent files of the File menu.
+void NoteRecentFile(const char* name);
+// Frame message 10024, Morla activated: documents whose file another program changed ask
+// to be reloaded.
+void EditorCheckDisk();

@@ -188,6 +188,12 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
         case kCmdBraceLevels:
             EditorToggleBraceLevels();
             return;
+        case kCmdSaveAs:
+            EditorSaveAs();
+            return;
+        case kCmdPrint:
+            EditorPrint();
+            return;
         case kCmdMake:
             if (g_app->debugging) return;
             // "Save files automatically before a build": all are saved first, unless a
@@ -209,9 +215,7 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
             break;
     }
     if (command >= kCmdRecentFirst && command <= kCmdRecentLast) {
-        const char* name = RecentFile(static_cast<int>(command - kCmdRecentFirst));
-        if (*name) OpenNamedFile(name, false);
-        else ShowStatus("No file was closed recently", StatusColour::Red);
+        EditorOpenRecent(static_cast<uint16_t>(command));
         return;
     }
     if (command >= kCmdUtilityFirst && command <= kCmdUtilityExtra) {
@@ -260,7 +264,8 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wparam, LPARAM lpara
                 PostMessageA(frame, kMsgCheckDisk, 0, 0);
             break;
         case kMsgCheckDisk:
-            return 0;  // documents check themselves once the editor is present
+            EditorCheckDisk();
+            return 0;
         case WM_CLOSE:
         case WM_QUERYENDSESSION:
             if (!FrameMayClose(frame)) return 0;

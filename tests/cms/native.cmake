@@ -6,9 +6,10 @@ if(MORLA_CLANGXX)
   file(GLOB CMS_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cms/*.cpp)
   list(FILTER CMS_FUZZ_SOURCES EXCLUDE REGEX "_w32\\.cpp$")
   list(APPEND CMS_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/tests/cms/archive_fuzz.cpp ${CMAKE_SOURCE_DIR}/shell/report.cpp
-       ${CMAKE_SOURCE_DIR}/shell/format_buffer.cpp ${CMAKE_SOURCE_DIR}/shell/message_table.cpp)
+       ${CMAKE_SOURCE_DIR}/shell/format_buffer.cpp ${CMAKE_SOURCE_DIR}/shell/message_table.cpp
+       ${CMAKE_SOURCE_DIR}/editor/disk_name.cpp)
   file(GLOB CMS_FUZZ_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cms/*.h ${CMAKE_SOURCE_DIR}/shell/*.h
-       ${CMAKE_SOURCE_DIR}/*/messages.inc)
+       ${CMAKE_SOURCE_DIR}/editor/disk_name.h ${CMAKE_SOURCE_DIR}/*/messages.inc)
   set(CMS_FUZZER ${CMAKE_BINARY_DIR}/fuzz/cms_archive_fuzzer)
   add_custom_command(OUTPUT ${CMS_FUZZER}
     COMMAND ${MORLA_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all

@@ -20,7 +20,7 @@ struct EditCase {
     int line, column;         // caret
     int anchor_line, anchor_column;  // 0: no selection
     std::function<bool(EditCursor*)> action;
-    const char* after;
+    std::string after;
     int caret_line, caret_column;
 };
 
@@ -95,6 +95,18 @@ const EditCase kCases[] = {
      "abcXb\n", 1, 4},
     {"tab inserts a tab", "ab\n", 1, 1, 0, 0, [](EditCursor* c) { return TypeCharacter(c, 9, 2, false); }, "a\t\tb\n", 1,
      3},
+    {"paste up to column 1000", "ab\n", 1, 1, 0, 0,
+     [](EditCursor* c) {
+         SetClipboardText(std::string(998, 'p'));
+         return PasteClipboard(c);
+     },
+     "a" + std::string(998, 'p') + "b\n", 1, 999},
+    {"paste past column 1000 is refused", "abc\n", 1, 1, 0, 0,
+     [](EditCursor* c) {
+         SetClipboardText("x\n" + std::string(999, 'p'));  // its last line would end at 1001
+         return !PasteClipboard(c);
+     },
+     "abc\n", 1, 1},
 };
 
 TEST(EditCommands, CasesAndTheirUndo) {
@@ -113,6 +125,77 @@ TEST(EditCommands, CasesAndTheirUndo) {
         }
         EXPECT_EQ(f.Text(), k.before);
         EXPECT_TRUE(f.CursorConsistent());
+    }
+}
+
+// Shift+Down and Shift+Up select whole lines: both ends at the start of their lines.
+TEST(EditCommands, LineSelectionCoversWholeLines) {
+    EditFixture f("one\ntwo\nthree\n");
+    f.Caret(2, 2);
+    ASSERT_TRUE(ExtendSelection(&f.cursor, Motion::Down));
+    TextPosition from, to;
+    ASSERT_TRUE(SelectionRange(&f.cursor, &from, &to));
+    EXPECT_EQ(TextBetween(f.doc, from, to), "two\n");
+    ASSERT_TRUE(ExtendSelection(&f.cursor, Motion::Down));  // to the head line: the last line with its end
+    ASSERT_TRUE(SelectionRange(&f.cursor, &from, &to));
+    EXPECT_EQ(TextBetween(f.doc, from, to), "two\nthree\n");
+    EXPECT_FALSE(ExtendSelection(&f.cursor, Motion::Down));
+    DropSelection(&f.cursor);
+    f.Caret(2, 2);
+    ASSERT_TRUE(ExtendSelection(&f.cursor, Motion::Up));
+    ASSERT_TRUE(SelectionRange(&f.cursor, &from, &to));
+    EXPECT_EQ(TextBetween(f.doc, from, to), "one\n");
+    EXPECT_FALSE(ExtendSelection(&f.cursor, Motion::Up));
+    ASSERT_TRUE(Undo(&f.cursor));  // the caret goes back
+    EXPECT_EQ(f.cursor.caret.number, 2);
+    EXPECT_EQ(f.cursor.caret.column, 2);
+}
+
+// F11 on a conditional line goes to the next line of the same conditional, or from
+// "#endif" back to its "#if"; on a brace it matches the brace.
+TEST(EditCommands, MatchingConditionalLines) {
+    EditFixture f(
+        "#ifdef A\n"      // 1
+        "  #if B\n"       // 2
+        "  #else\n"       // 3
+        "  # endif\n"     // 4
+        "#elif C\n"       // 5
+        "{ x; }\n"        // 6
+        "#endif /* A */\n"  // 7
+        "#define D\n");   // 8
+    const struct {
+        int from, to;
+    } cases[] = {{1, 5}, {2, 3}, {3, 4}, {4, 2}, {5, 7}, {7, 1}};
+    for (const auto& c : cases) {
+        f.Caret(c.from, 3);
+        ASSERT_TRUE(GoToMatchingBrace(&f.cursor)) << c.from;
+        EXPECT_EQ(f.cursor.caret.number, c.to) << c.from;
+        EXPECT_EQ(f.cursor.caret.column, 0) << c.from;
+    }
+    f.Caret(6, 0);
+    ASSERT_TRUE(GoToMatchingBrace(&f.cursor));
+    EXPECT_EQ(f.cursor.caret.column, 5);
+    f.Caret(8, 0);
+    EXPECT_FALSE(GoToMatchingBrace(&f.cursor));
+    EditFixture open("#if X\nint y;\n", "open.c");
+    EXPECT_FALSE(GoToMatchingBrace(&open.cursor));
+}
+
+// A jump shows its target a third of the window down; a target in sight stays put.
+TEST(EditCommands, JumpTargetsAreShownWithContext) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += std::to_string(i) + "\n";
+    EditFixture f(text);
+    const int rows = 30;
+    const struct {
+        int top, caret, new_top;
+    } cases[] = {{1, 70, 60}, {50, 10, 1}, {1, 30, 20}, {1, 29, 1}, {1, 5, 1}, {60, 99, 89}};
+    for (const auto& c : cases) {
+        f.cursor.top = PositionAt(f.doc, c.top, 0);
+        f.Caret(c.caret, 0);
+        ShowCaretWithContext(&f.cursor, rows);
+        EXPECT_EQ(f.cursor.top.number, c.new_top) << c.caret;
+        EXPECT_EQ(f.cursor.top.line, PositionAt(f.doc, c.new_top, 0).line);
     }
 }
 

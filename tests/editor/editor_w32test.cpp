@@ -41,17 +41,6 @@ TEST(Editor, TypedKeysAreSavedAndUndone) {
     morla.Stop();
 }
 
-bool PutOnClipboard(const char* text) {
-    if (!OpenClipboard(nullptr)) return false;
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
-    strcpy(static_cast<char*>(GlobalLock(block)), text);
-    GlobalUnlock(block);
-    bool ok = SetClipboardData(CF_TEXT, block) != nullptr;
-    CloseClipboard();
-    return ok;
-}
-
 TEST(Editor, PasteTakesOtherProgramsTextWithoutCarriageReturns) {
     const std::string original = "ab\r\n";
     std::string path = TempFile("morla_paste.c", original);
@@ -117,7 +106,7 @@ TEST(Editor, TwoMaximisedFilesTheFrameTitleNamesTheOneDrawn) {
     std::string frame_title = TextOf(morla.frame), active_title = TextOf(active);
     EXPECT_TRUE(maximized);
     EXPECT_EQ(active, top);
-    EXPECT_EQ(active_title, b);
+    EXPECT_EQ(active_title, ShownTitle(b));
     EXPECT_NE(frame_title.find("[" + active_title + "]"), std::string::npos) << frame_title;
     EXPECT_TRUE(SaveScreenBitmap(EnvPath("MORLA_SCREENSHOT_DIR") + "\\title.bmp"));
     morla.Stop();

@@ -112,7 +112,7 @@ TEST(FindW32, AllWindowsGoesOnInTheNextWindow) {
     HWND client = FindWindowExA(morla.frame, nullptr, "MDIClient", nullptr);
     HWND start = nullptr;
     for (HWND w = FindWindowExA(client, nullptr, "clMDIDocument", nullptr); w; w = FindWindowExA(client, w, "clMDIDocument", nullptr))
-        if (WindowText(w) == first) start = w;
+        if (WindowText(w) == ShownTitle(first)) start = w;
     ASSERT_NE(start, nullptr);
     SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(start), 0);
     PostMessageA(morla.frame, WM_COMMAND, 1137, 0);
@@ -123,7 +123,7 @@ TEST(FindW32, AllWindowsGoesOnInTheNextWindow) {
     SetField(dialog, kText, "target");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WaitForStatus(morla.frame, "2:11"), "2:11");
-    EXPECT_EQ(WindowText(ActiveChild(morla.frame)), second);
+    EXPECT_EQ(WindowText(ActiveChild(morla.frame)), ShownTitle(second));
     morla.Stop();
 }
 

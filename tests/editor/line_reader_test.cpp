@@ -44,12 +44,13 @@ TEST(LineReader, LineEndsAndCuts) {
     const std::string a496 = Chars('a', 496), a497 = Chars('a', 497);
     const std::vector<Case> cases = {
         {"empty file", "", {}, 0},
-        {"only line ends", "\r\n\n\r\r\n", {"", "", ""}, 0},
-        {"mixed ends", "one\r\ntwo\nthree\r\r\nfour", {"one", "two", "three", "four"}, 0},
+        {"only line ends", "\r\n\n\r\r\n", {"", "", "\r"}, 0},
+        {"mixed ends", "one\r\ntwo\nthree\r\r\nfour", {"one", "two", "three\r", "four"}, 0},
         {"no final end", "last", {"last"}, 0},
         {"CR before end of file", "last\r", {"last"}, 0},
         {"lone CR is text", "a\rb\n", {"a\rb"}, 0},
-        {"third CR is text", "a\r\r\r\n", {"a\r"}, 0},
+        {"a line ending in CR keeps it", "a\r\r\n", {"a\r"}, 0},
+        {"two CRs before the end are text", "a\r\r\r\n", {"a\r\r"}, 0},
         {"NUL bytes", std::string("a\0b\n\0\n", 6), {std::string("a\0b", 3), std::string(1, '\0')}, 0},
         {"496", a496 + "\r\n", {a496}, 0},
         {"497 fits", a497 + "\r\n", {a497}, 0},
@@ -69,7 +70,8 @@ TEST(LineReader, LineEndsAndCuts) {
     }
 }
 
-// A CR CR LF end is found whichever of its bytes falls on the first byte after the block.
+// A CR LF end after a CR of the text is found whichever of its bytes falls on the first
+// byte after the block.
 TEST(LineReader, LineEndsAtTheBlockBoundary) {
     TempDir dir;
     std::string lines;
@@ -79,7 +81,7 @@ TEST(LineReader, LineEndsAtTheBlockBoundary) {
         std::string path = dir.Write("boundary.txt", lines + tail + "\r\r\nnext\r\n");
         ReadResult r = ReadAll(path);
         ASSERT_GE(r.lines.size(), 2u);
-        EXPECT_EQ(r.lines[r.lines.size() - 2], tail) << lf;
+        EXPECT_EQ(r.lines[r.lines.size() - 2], tail + "\r") << lf;
         EXPECT_EQ(r.lines.back(), "next") << lf;
         EXPECT_EQ(r.cut, 0);
     }
@@ -93,7 +95,7 @@ ReadResult ReferenceLines(const std::string& bytes) {
         size_t lf = bytes.find('\n', start);
         size_t end = lf == std::string::npos ? bytes.size() : lf;
         size_t n = end - start;
-        for (int i = 0; i < 2 && n > 0 && bytes[start + n - 1] == '\r'; ++i) --n;
+        if (n > 0 && bytes[start + n - 1] == '\r') --n;
         if (n > static_cast<size_t>(kMaxLineLength)) {
             r.lines.push_back(bytes.substr(start, kMaxLineLength));
             ++r.cut;
@@ -115,7 +117,7 @@ TEST(LineReader, AgreesWithThePlainRulesOnMixedText) {
     const char* ends[] = {"\n", "\r\n", "\r\r\n", "\r\r\r\n", ""};
     while (bytes.size() < 3 * kTransferBufferSize + 777) {
         size_t length = random() % 4 == 0 ? random() % 1500 : random() % 70;
-        for (size_t i = 0; i < length; ++i) bytes += "ab\rc\0d efg"[random() % 12];
+        for (size_t i = 0; i < length; ++i) bytes += "ab\rc\0d efg"[random() % 11];
         bytes += ends[random() % 5];
     }
     // Short last blocks that end without a line end: what lies behind them in the buffer,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,15 @@ struct DocumentTest : ::testing::Test {
     }
 };
 
-TEST_F(DocumentTest, ListIsSortedByNameAndFindsExactNames) {
-    for (const char* n : {"b.c", "a.c", "c.c", "B.c"}) opened.push_back(FindDocument(n, true));
+// One file is one document, whatever case its name is written in.
+TEST_F(DocumentTest, ListIsSortedByNameAndFindsNamesWithoutRegardToCase) {
+    for (const char* n : {"b.c", "a.c", "c.c"}) opened.push_back(FindDocument(n, true));
+    EXPECT_EQ(FindDocument("B.c", true), opened[0]);
     std::vector<std::string> names;
     for (TextDocument* d = FirstDocument(); d; d = d->next) names.emplace_back(d->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"B.c", "a.c", "b.c", "c.c"}));
-    EXPECT_EQ(FindDocument("a.c", false), opened[1]);
-    EXPECT_EQ(FindDocument("A.C", false), nullptr);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.c", "b.c", "c.c"}));
+    EXPECT_EQ(FindDocument("A.C", false), opened[1]);
+    EXPECT_EQ(FindDocument("d.c", false), nullptr);
     EXPECT_EQ(FindDocument(std::string(200, 'n').c_str(), true), nullptr);
     EXPECT_EQ(reports.errors.size(), 1u);  // the name that does not fit
 }
@@ -73,17 +76,52 @@ TEST_F(DocumentTest, LinesFormACircleBehindTheHead) {
     EXPECT_EQ(doc->line_count, 2);
 }
 
-TEST_F(DocumentTest, MixedLineEndsLoadIntoTheSameLines) {
-    std::string crlf = dir.Write("crlf.c", "int a;\r\n\r\nint b;\r\n");
-    std::string lf = dir.Write("lf.c", "int a;\n\nint b;\n");
-    std::string crcrlf = dir.Write("crcrlf.c", "int a;\r\r\n\r\r\nint b;\r\r\n");
-    std::vector<std::string> want = {"int a;", "", "int b;"};
-    for (const std::string& p : {crlf, lf, crcrlf}) {
-        TextDocument* doc = Open(p);
-        EXPECT_EQ(Lines(doc), want) << p;
-        EXPECT_EQ(doc->line_count, 3);
+// CR LF and LF ends load into the same lines; a CR before a CR LF end is the line's own,
+// so that a file saved with CR LF gives back its bytes.
+TEST_F(DocumentTest, LineEndsLoadAndSaveBack) {
+    const struct {
+        const char* bytes;
+        std::vector<std::string> lines;
+        const char* saved;
+    } cases[] = {
+        {"int a;\r\n\r\nint b;\r\n", {"int a;", "", "int b;"}, "int a;\r\n\r\nint b;\r\n"},
+        {"int a;\n\nint b;\n", {"int a;", "", "int b;"}, "int a;\r\n\r\nint b;\r\n"},
+        {"int a;\r\r\n\r\r\nint b;\r\r\n", {"int a;\r", "\r", "int b;\r"}, "int a;\r\r\n\r\r\nint b;\r\r\n"},
+        {"x\r\r\r\ny\rz\r\n", {"x\r\r", "y\rz"}, "x\r\r\r\ny\rz\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir.Write("ends.c", c.bytes);
+        TextDocument* doc = Open(path);
+        EXPECT_EQ(Lines(doc), c.lines) << c.bytes;
         EXPECT_EQ(doc->flags & (kDocModified | kDocIncomplete), 0);
         EXPECT_NE(doc->file_time, 0);
+        MarkModified(doc);
+        ASSERT_TRUE(SaveDocument(doc));
+        EXPECT_EQ(TempDir::Read(path), c.saved);
+    }
+    EXPECT_TRUE(reports.Quiet());
+}
+
+// Any file of CR LF lines without over-long lines or trailing blanks comes back byte for
+// byte from a load and a save, with CRs and NULs anywhere in its lines.
+TEST_F(DocumentTest, RandomCrLfFilesRoundTrip) {
+    std::mt19937 random(17);
+    const char alphabet[] = {'a', 'b', '\r', '\0', '\t', ' ', '}'};
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        int lines = static_cast<int>(random() % 40);
+        for (int i = 0; i < lines; ++i) {
+            size_t length = random() % (round % 10 == 0 ? 497 : 12);
+            std::string line;
+            for (size_t k = 0; k < length; ++k) line += alphabet[random() % sizeof alphabet];
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+            bytes += line + "\r\n";
+        }
+        std::string path = dir.Write("random.c", bytes);
+        TextDocument* doc = Open(path);
+        MarkModified(doc);
+        ASSERT_TRUE(SaveDocument(doc));
+        ASSERT_EQ(TempDir::Read(path), bytes) << "round " << round;
     }
     EXPECT_TRUE(reports.Quiet());
 }
@@ -189,6 +227,91 @@ TEST_F(DocumentTest, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(path + "~tmp"));
 }
 
+std::vector<std::string> Listing(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(directory)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A project stores names upper-cased: saving "MAIN.C" writes main.c as it is on disk, and
+// its backup main.~c beside it; on a case-sensitive file system no second file appears.
+TEST_F(DocumentTest, SaveWritesTheFileUnderItsNameOnDisk) {
+    std::filesystem::create_directory(dir.path + "/Src");
+    std::string path = dir.Write("Src/main.c", "old\r\n");
+    dir.Write("Src/MAIN.~C", "stale backup\r\n");
+    g_editor_flags = kEditorKeepBackup;
+    TextDocument* doc = Open(dir.path + "/SRC/MAIN.C");
+    EXPECT_EQ(Lines(doc), (std::vector<std::string>{"old"}));
+    ReplaceLineText(doc, FirstLine(doc), "new", 3);
+    MarkModified(doc);
+    ASSERT_TRUE(SaveDocument(doc));
+    EXPECT_EQ(Listing(dir.path + "/Src"), (std::vector<std::string>{"MAIN.~C", "main.c"}));
+    EXPECT_EQ(TempDir::Read(path), "new\r\n");
+    EXPECT_EQ(TempDir::Read(dir.path + "/Src/MAIN.~C"), "old\r\n");
+    EXPECT_EQ(Listing(dir.path), (std::vector<std::string>{"Src"}));
+    EXPECT_TRUE(reports.Quiet());
+}
+
+// Another program wrote the file after it was read: the save asks before overwriting it.
+TEST_F(DocumentTest, SaveAsksBeforeOverwritingAnOutsideChange) {
+    std::string path = dir.Write("util.c", "mine\r\n");
+    TextDocument* doc = Open(path);
+    ReplaceLineText(doc, FirstLine(doc), "edited", 6);
+    MarkModified(doc);
+    dir.Write("util.c", "theirs\r\n");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    EXPECT_FALSE(SaveDocument(doc));  // answered No
+    EXPECT_EQ(reports.questions.back(), path + " has been changed by another program since it was read.\nOverwrite it?");
+    EXPECT_EQ(TempDir::Read(path), "theirs\r\n");
+    EXPECT_TRUE(IsModified(doc));
+    CheckForExternalChanges(nullptr);  // asked at activation too, answered No: still asked at the save
+    EXPECT_EQ(reports.questions.back(), "File " + path + " has been changed. Reload from disk?");
+    EXPECT_FALSE(SaveDocument(doc));
+    EXPECT_EQ(TempDir::Read(path), "theirs\r\n");
+    reports.answers.push_back(AskAnswer::Yes);
+    ASSERT_TRUE(SaveDocument(doc));
+    EXPECT_EQ(TempDir::Read(path), "edited\r\n");
+    size_t asked = reports.questions.size();
+    MarkModified(doc);
+    ASSERT_TRUE(SaveDocument(doc));  // its own save is no outside change
+    EXPECT_EQ(reports.questions.size(), asked);
+}
+
+// A file that is there but cannot be read is never saved over; Save as elsewhere is allowed.
+TEST_F(DocumentTest, UnreadableFileIsNeverSavedOver) {
+    std::string path = dir.path + "/locked.c";
+    std::filesystem::create_directory(path);  // opens, but every read fails
+    TextDocument* doc = Open(path);
+    EXPECT_TRUE(doc->flags & kDocUnreadable);
+    ASSERT_EQ(reports.errors.size(), 1u);
+    InsertLineAfter(doc, doc->lines, "typed", 5);
+    MarkModified(doc);
+    EXPECT_FALSE(SaveDocument(doc));
+    EXPECT_EQ(reports.errors.back(), path + " could not be read: it is not saved over.\nSave the text under another name.");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_TRUE(IsModified(doc));
+    std::vector<std::string> not_saved;
+    EXPECT_FALSE(SaveAllModified(&not_saved));
+    EXPECT_EQ(not_saved, (std::vector<std::string>{path}));
+    std::string elsewhere = dir.path + "/copy.c";
+    ASSERT_TRUE(SaveDocumentAs(doc, elsewhere.c_str()));
+    EXPECT_EQ(TempDir::Read(elsewhere), "typed\r\n");
+    EXPECT_FALSE(doc->flags & kDocUnreadable);
+}
+
+// The saved file keeps the permissions of the file it replaces.
+TEST_F(DocumentTest, SaveKeepsThePermissions) {
+    namespace fs = std::filesystem;
+    std::string path = dir.Write("mode.c", "x\r\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, mode);
+    TextDocument* doc = Open(path);
+    MarkModified(doc);
+    ASSERT_TRUE(SaveDocument(doc));
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+}
+
 TEST_F(DocumentTest, TimeStampFillsTheFieldUpToTheDollar) {
     TextDocument* doc = FindDocument("stamp.c", true);
     opened.push_back(doc);
@@ -247,33 +370,27 @@ TEST_F(DocumentTest, ReloadKeepsTheCaretAndExternalChangesAsk) {
     CheckForExternalChanges(nullptr);  // the new time was stored: not asked again
     EXPECT_EQ(reports.questions.size(), asked);
 
+    MarkModified(doc);
+    ASSERT_FALSE(ReloadDocument(doc, true));  // changes are not thrown away without asking
+    EXPECT_EQ(reports.questions.back(), "Discard changes and reload?");
+    EXPECT_EQ(doc->line_count, 3);
     reports.answers.push_back(AskAnswer::Yes);
     ASSERT_TRUE(ReloadDocument(doc, true));
     EXPECT_EQ(Lines(doc), (std::vector<std::string>{"one", "two", "three", "four"}));
     EXPECT_EQ(LineNumber(doc, doc->caret_line), 2);
     EXPECT_EQ(doc->caret_column, 1);
+    EXPECT_FALSE(IsModified(doc));
+    asked = reports.questions.size();
+    ASSERT_TRUE(ReloadDocument(doc, true));  // nothing to lose: no question
+    EXPECT_EQ(reports.questions.size(), asked);
 
     std::filesystem::remove(path);
     CheckForExternalChanges(nullptr);  // deleted files are not reported
-    EXPECT_EQ(reports.questions.size(), asked + 1);
+    EXPECT_EQ(reports.questions.size(), asked);
 
     doc->flags |= kDocInternal;
     EXPECT_FALSE(ReloadDocument(doc, false));
     EXPECT_EQ(reports.informs.back(), "Internal buffer");
-}
-
-TEST_F(DocumentTest, InsertFileLinksAfterTheCaret) {
-    std::string path = dir.Write("host.c", "a\nd\n");
-    std::string part = dir.Write("part.h", "b\nc\n");
-    TextDocument* doc = Open(path);
-    doc->caret_line = FirstLine(doc);
-    ASSERT_TRUE(InsertFileAtCaret(doc, part.c_str()));
-    EXPECT_EQ(Lines(doc), (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(doc->line_count, 4);
-    EXPECT_EQ(LineNumber(doc, doc->caret_line), 3);
-    EXPECT_EQ(reports.statuses.back(), "2 lines read");
-    EXPECT_TRUE(IsModified(doc));
-    EXPECT_FALSE(InsertFileAtCaret(doc, (dir.path + "/none.h").c_str()));
 }
 
 TEST_F(DocumentTest, SaveAsRefusesAnotherDocumentsName) {

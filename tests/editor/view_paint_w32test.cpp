@@ -128,8 +128,7 @@ TEST_F(ViewPaintTest, BraceLevelMarginShiftsTheText) {
     EXPECT_TRUE(CellHas(2, 4, RGB(192, 0, 0)));  // "return" in the keyword colour
     EXPECT_LT(BlackPixelsAtX(18), 4 * line_height);
     ToggleBraceLevels();
-    view->repaint_flags |= kRepaintAll;
-    RefreshView(view);
+    RepaintView(view);
     Redraw();
     EXPECT_EQ(BlackPixelsAtX(18), 4 * line_height);  // the vertical line
     EXPECT_TRUE(CellHas(2, 0, RGB(0, 0, 0)));   // the level "1" of the body line

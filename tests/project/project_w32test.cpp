@@ -78,7 +78,7 @@ TEST(ProjectProgram, ReopensTheCurrentProjectAndGeneratesItsMakefile) {
     char title[256] = "";
     GetWindowTextA(morla.frame, title, sizeof title);
     // The system appends the maximised file's name in brackets.
-    EXPECT_EQ(std::string(title), "morla-e2e - [" + dir + "\\HELLO.C]");
+    EXPECT_EQ(std::string(title), "morla-e2e - [" + ShownTitle(dir + "\\HELLO.C") + "]");
     PostMessageA(morla.frame, WM_COMMAND, 1267, 0);
     ASSERT_TRUE(WaitForFile(dir + "\\rmc\\Makefile", 15000));
     Sleep(300);

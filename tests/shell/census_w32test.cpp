@@ -19,8 +19,6 @@ namespace {
 
 // Still to be built, by subsystem; a subsystem built takes its row off.
 const uint16_t kNotYetBuilt[] = {
-    // Editor: the File and Edit menu commands still to come.
-    kCmdSaveAs, kCmdInsertFile, kCmdReload, kCmdSaveAll,
     // The debugger.
     kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
     // Differences, merge, patches, releases and the project-wide revision commands.
@@ -33,7 +31,7 @@ const uint16_t kNotYetBuilt[] = {
     // The configuration sheet's keyboard page.
     kCmdCustomizeKeys,
     // The remaining shell commands (1125, 1157 and 1160 carry no name or description).
-    kCmdPrint, kCmdExecute, kCmdSetDirectory, kCmdDocumentationHelp, kCmdSideBySide, kCmdGoToLineOrFunction,
+    kCmdExecute, kCmdSetDirectory, kCmdDocumentationHelp, kCmdSideBySide, kCmdGoToLineOrFunction,
     kCmdHelpOnWord, kCmdHelpIndex, kCmdUnnamed1125, kCmdUnnamed1157, kCmdUnnamed1160,
     // Left unspecified: the C formatter and help-file generation.
     kCmdReformat, kCmdGenerateHelp,
@@ -51,17 +49,6 @@ std::vector<uint16_t> CensusCommands() {
     for (const KeyRow* row = kCommandKeys; row->command; ++row) all.insert(row->command);
     ForEachMenuCommand([](uint16_t c, void* set) { static_cast<std::set<uint16_t>*>(set)->insert(c); }, &all);
     return std::vector<uint16_t>(all.begin(), all.end());
-}
-
-// Writes a name into the running instance's shared area "morla".
-void WriteSharedArea(const std::string& text) {
-    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, "morla");
-    if (!mapping) return;
-    if (char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 1024))) {
-        lstrcpynA(view, text.c_str(), 1024);
-        UnmapViewOfFile(view);
-    }
-    CloseHandle(mapping);
 }
 
 struct Sending {
@@ -151,7 +138,7 @@ TEST(Census, EveryCommandIsLiveUnlessItsSubsystemIsStillToBeBuilt) {
     for (uint16_t command : CensusCommands()) {
         if (Listed(std::begin(kEndingCommands), std::end(kEndingCommands), command)) continue;
         if (!EditorOf(morla.frame)) {  // an earlier command closed it
-            WriteSharedArea(source);
+            ASSERT_TRUE(WriteSharedArea(source));
             SendMessageA(morla.frame, WM_COMMAND, kCmdOpenSharedFile, 0);
         }
         std::string status;

@@ -11,18 +11,6 @@
 namespace {
 
 // Writes a name into the running instance's shared area "morla".
-bool WriteSharedArea(const std::string& text) {
-    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, "morla");
-    if (!mapping) return false;
-    char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 1024));
-    if (view) {
-        lstrcpynA(view, text.c_str(), 1024);
-        UnmapViewOfFile(view);
-    }
-    CloseHandle(mapping);
-    return view != nullptr;
-}
-
 HWND FindChildOfClass(HWND frame, const char* class_name) {
     HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
     return client ? FindWindowExA(client, nullptr, class_name, nullptr) : nullptr;

@@ -1,6 +1,9 @@
 #include "tests/support/morla_driving_w32.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "editor/shown_name.h"
 
 std::string TempPath(const char* name) {
     char dir[MAX_PATH];
@@ -26,6 +29,12 @@ std::string ReadWholeFile(const std::string& path) {
         fclose(f);
     }
     return text;
+}
+
+std::string ShownTitle(const std::string& path) {
+    char directory[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof directory, directory);
+    return ShownFileName(path, directory);
 }
 
 HWND WaitForEditor(HWND frame) {
@@ -87,6 +96,58 @@ std::string DismissBox(DWORD process_id, const char* title) {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     Sleep(200);
     return text;
+}
+
+std::string AnswerBox(DWORD process_id, const char* title, int answer) {
+    HWND box = WaitForWindow(process_id, title);
+    if (!box) return "";
+    std::string text = BoxText(box);
+    PostMessageA(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    Sleep(200);
+    return text;
+}
+
+void QuitDiscardingChanges(MorlaProcess& morla) {
+    constexpr int kCloseWithoutSaving = 103;
+    PostMessageA(morla.frame, WM_CLOSE, 0, 0);
+    if (HWND box = WaitForWindow(morla.process.dwProcessId, "Modified files", 3000))
+        PostMessageA(box, WM_COMMAND, kCloseWithoutSaving, 0);
+    morla.Stop();
+}
+
+bool WriteSharedArea(const std::string& text) {
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, "morla");
+    if (!mapping) return false;
+    char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 1024));
+    if (view) {
+        lstrcpynA(view, text.c_str(), 1024);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return view != nullptr;
+}
+
+bool PutOnClipboard(const char* text) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+    strcpy(static_cast<char*>(GlobalLock(block)), text);
+    GlobalUnlock(block);
+    bool ok = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+    return ok;
+}
+
+bool ChooseFileInDialog(DWORD process_id, const char* title, const std::string& name) {
+    HWND dialog = WaitForWindow(process_id, title);
+    if (!dialog) return false;
+    constexpr int kNameCombo = 0x47c, kNameEdit = 0x480;  // the file name field, new style and old
+    HWND field = GetDlgItem(dialog, kNameCombo);
+    if (!field) field = GetDlgItem(dialog, kNameEdit);
+    if (!field) return false;
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return true;
 }
 
 void SetField(HWND dialog, int id, const std::string& text) {

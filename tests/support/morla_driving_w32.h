@@ -23,6 +23,9 @@ std::string StatusText(HWND frame);
 std::string WaitForStatus(HWND frame, const std::string& text);
 
 std::string WindowText(HWND window);
+// The title an editor window shows for the file: lower-cased, relative to the working
+// directory (the test's, which the program inherits) when it lies below it.
+std::string ShownTitle(const std::string& path);
 // The rows of another process's list box (asked wide: Wine loses narrow text across processes).
 std::vector<std::string> ListRows(HWND list);
 // The text of a message box: its static control.
@@ -36,6 +39,23 @@ std::string DismissBox(DWORD process_id, const char* title);
 void SetField(HWND dialog, int id, const std::string& text);
 void Click(HWND dialog, int id);
 void SetCheck(HWND dialog, int id, bool checked);
+
+// Writes text into the program's shared area "morla", as another program does before it
+// sends a frame command (3501 opens the file named there).
+bool WriteSharedArea(const std::string& text);
+
+// Puts text on the system clipboard as another program would.
+bool PutOnClipboard(const char* text);
+
+// Waits for the system's file dialog of the title, types the name into it and presses
+// its OK; false when no such dialog came.
+bool ChooseFileInDialog(DWORD process_id, const char* title, const std::string& name);
+
+// Waits for a question box of the title and answers it (IDYES, IDNO, IDCANCEL); its text.
+std::string AnswerBox(DWORD process_id, const char* title, int answer);
+
+// Closes the program, answering its list of modified files with "close without saving".
+void QuitDiscardingChanges(MorlaProcess& morla);
 
 // Posts Save (1103) and waits until the file holds something other than `old`, read
 // the same twice (the save replaces it through a temporary file).
