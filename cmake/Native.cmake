@@ -20,6 +20,22 @@ foreach(f ${MORLA_FOLDERS})
   endif()
 endforeach()
 
+# One copy of the core built with AddressSanitizer and UBSan, for the tests that feed the
+# readers damaged input or hunt for pointers left on freed blocks: morla_asan_test(name
+# sources...) links a test to it, so every read of the code under test is instrumented.
+add_library(morla_core_asan STATIC ${MORLA_CORE_SOURCES} ${MORLA_TEST_SUPPORT})
+target_include_directories(morla_core_asan PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(morla_core_asan PUBLIC MORLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_options(morla_core_asan PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=all
+                       -fno-omit-frame-pointer)
+target_link_options(morla_core_asan PUBLIC -fsanitize=address,undefined)
+target_link_libraries(morla_core_asan PUBLIC GTest::gtest Threads::Threads)
+
+function(morla_asan_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE morla_core_asan GTest::gtest_main)
+endfunction()
+
 # Extra native programs (fixture generators and the like) live in tests/<folder>/*.cmake.
 file(GLOB MORLA_TEST_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/native.cmake)
 foreach(extra ${MORLA_TEST_EXTRAS})

@@ -13,11 +13,8 @@ void InstallEditor();
 void InstallProjects();
 void InstallCms();
 void InstallGrep();
-<<<<<<< HEAD
 void InstallBinaryTools();
-=======
 void EnterReopenedProject();
->>>>>>> shell-repair
 
 void InstallSubsystems() {
     InstallAnalysisHooks();
@@ -27,11 +24,8 @@ void InstallSubsystems() {
     InstallProjects();
     InstallCms();
     InstallGrep();
-<<<<<<< HEAD
     InstallBinaryTools();
-=======
     InstallShellCommands();
->>>>>>> shell-repair
     g_build_go_to_line = g_shell_hooks.go_to_line;
 }
 

@@ -25,21 +25,10 @@ if(TARGET test_debugger)
   target_compile_definitions(test_debugger PRIVATE DEBUGGER_FIXTURE_DIR="${DEBUGGER_FIXTURE_DIR}")
 endif()
 
-# The reader over mutated fixtures and hostile images, built with AddressSanitizer and UBSan: the reader's
-# sources are compiled into the test itself so that every read is instrumented.
-file(GLOB DEBUGGER_READER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/debugger/dbginfo*.cpp)
-list(FILTER DEBUGGER_READER_SOURCES EXCLUDE REGEX "_w32\\.cpp$")
-add_executable(test_debugger_asan
+# The reader over mutated fixtures and hostile images, under AddressSanitizer and UBSan.
+morla_asan_test(test_debugger_asan
     ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_mutation_test.cpp ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_hostile_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp
-    ${DEBUGGER_READER_SOURCES} ${DEBUGGER_FIXTURE_GEN}
-    ${CMAKE_SOURCE_DIR}/shell/report.cpp ${CMAKE_SOURCE_DIR}/shell/format_buffer.cpp
-    ${CMAKE_SOURCE_DIR}/shell/message_table.cpp ${CMAKE_SOURCE_DIR}/tests/support/recorded_reports.cpp)
-target_include_directories(test_debugger_asan PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(test_debugger_asan PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
-                       -fno-omit-frame-pointer)
-target_link_options(test_debugger_asan PRIVATE -fsanitize=address,undefined)
-target_link_libraries(test_debugger_asan PRIVATE GTest::gtest_main Threads::Threads)
+    ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp ${DEBUGGER_FIXTURE_GEN})
 add_test(NAME debugger.asan_mutations COMMAND test_debugger_asan)
 
 # The benchmark writes its large program with the same generator.

@@ -74,7 +74,7 @@ TEST(FileCommands, SaveThroughAProjectsUpperCaseNameKeepsTheFileOnDisk) {
     PostMessageA(morla.frame, WM_COMMAND, kCmdOpenSharedFile, 0);
     HWND editor = WaitForEditor(morla.frame);
     ASSERT_TRUE(editor);
-    EXPECT_EQ(WindowText(editor), ShownTitle(project.File("main.c")));
+    EXPECT_EQ(WindowText(editor), "main.c");  // relative to the project's directory, the working one
     Type(editor, "/* edited */");
     Command(morla, kCmdSave);
     EXPECT_EQ(WaitForText(project.File("main.~c"), "int main(void) { return 0; }\r\n"), "int main(void) { return 0; }\r\n");

@@ -70,6 +70,7 @@ struct RegistryProject {
     }
     ~RegistryProject() {
         SetCurrent("");
+        ForgetWorkingDirectory();
         SHDeleteKeyA(HKEY_CURRENT_USER, Section().c_str());
         RunHidden("cmd /c rmdir /s /q \"" + dir + "\"");
     }
@@ -80,6 +81,14 @@ struct RegistryProject {
         HKEY key;
         if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\rmc\\Morla", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
         PutString(key, "CurrentProject", project);
+        RegCloseKey(key);
+    }
+    // The program keeps the project's directory as its working directory; the directory goes
+    // with the project, and a later start would report it missing.
+    static void ForgetWorkingDirectory() {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\rmc\\Morla", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+        RegDeleteValueA(key, "CurrentDir");
         RegCloseKey(key);
     }
     static void RunHidden(const std::string& command) {

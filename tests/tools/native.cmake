@@ -30,21 +30,9 @@ if(TARGET test_tools)
                              DEBUGGER_FIXTURE_DIR="${CMAKE_BINARY_DIR}/fixtures/debugger")
 endif()
 
-# The object reader and the executable reports over mutated files, built with AddressSanitizer
-# and UBSan: their sources are compiled into the test itself so that every read is instrumented.
-file(GLOB TOOLS_PE_READER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/debugger/dbginfo*.cpp)
-list(FILTER TOOLS_PE_READER_SOURCES EXCLUDE REGEX "_w32\\.cpp$")
-add_executable(test_tools_asan
-    ${CMAKE_SOURCE_DIR}/tests/tools/coff_mutation_test.cpp ${CMAKE_SOURCE_DIR}/tests/tools/exe_mutation_test.cpp
-    ${CMAKE_SOURCE_DIR}/tools/coff_object.cpp ${CMAKE_SOURCE_DIR}/tools/obj_xref.cpp
-    ${CMAKE_SOURCE_DIR}/tools/exe_report.cpp ${TOOLS_PE_READER_SOURCES}
-    ${CMAKE_SOURCE_DIR}/shell/report.cpp ${CMAKE_SOURCE_DIR}/shell/format_buffer.cpp
-    ${CMAKE_SOURCE_DIR}/shell/message_table.cpp ${CMAKE_SOURCE_DIR}/tests/support/recorded_reports.cpp)
+# The object reader and the executable reports over mutated files, under AddressSanitizer and UBSan.
+morla_asan_test(test_tools_asan
+    ${CMAKE_SOURCE_DIR}/tests/tools/coff_mutation_test.cpp ${CMAKE_SOURCE_DIR}/tests/tools/exe_mutation_test.cpp)
 add_dependencies(test_tools_asan tools_fixtures)
-target_include_directories(test_tools_asan PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(test_tools_asan PRIVATE ${TOOLS_FIXTURE_DEFINITIONS})
-target_compile_options(test_tools_asan PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
-                       -fno-omit-frame-pointer)
-target_link_options(test_tools_asan PRIVATE -fsanitize=address,undefined)
-target_link_libraries(test_tools_asan PRIVATE GTest::gtest_main Threads::Threads)
 add_test(NAME tools.asan_mutations COMMAND test_tools_asan)
