@@ -1,21 +1,30 @@
-// Multi-file search against GNU grep and ripgrep on the same inputs:
-//   - one generated 50 MB text, a literal and a simple expression, against grep -n;
-//   - the C sources of the binutils source tarball (extracted once into a cache
-//     directory), against grep -rn and rg -n.
-// Peers write their output to a file (grep treats /dev/null output as -q).
-// Besides wall time, every benchmark reports cpu_ms: the CPU time (user + system) per
-// search of this process or of the peer's child processes, which a busy machine
-// disturbs less.
+// Multi-file search against GNU grep and ripgrep on the same inputs, in one run:
+//   - a table of patterns (literals, ignoring case, whole words, classes, alternations of
+//     literals and of groups, anchored, without any literal) over one 50 MB file made of
+//     the binutils C sources, against `grep -E -n`;
+//   - the binutils C sources (extracted once into a cache directory), against grep -rn,
+//     rg -n and rg -j1 -n;
+//   - the editor's search with a program of thousands of instructions on a line of
+//     100,000 characters.
+// Peers run with LC_ALL=C (bytes, as this search compares them) and write their output
+// to a file (grep treats /dev/null output as -q). Besides wall time, every benchmark
+// reports cpu_ms: the CPU time (user + system) per search of this process or of the
+// peer's child processes. After the run a table gives each pattern's times and ratios.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "editor/regex.h"
 #include "tools/grep.h"
 
 namespace fs = std::filesystem;
@@ -23,42 +32,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kTarball = "/usr/src/binutils/binutils-2.40.tar.xz";
+constexpr uintmax_t kBigFileSize = 50u << 20;
 
 fs::path WorkDirectory() {
     static fs::path dir = fs::temp_directory_path() / "morla-bench" / "search";
     fs::create_directories(dir);
     return dir;
-}
-
-// About 50 MB of C-like lines; one line in 500 holds "target_value".
-const fs::path& BigText() {
-    static fs::path file = [] {
-        fs::path path = WorkDirectory() / "big.txt";
-        if (fs::exists(path) && fs::file_size(path) >= 50u << 20) return path;
-        const char* words[] = {"int",   "static", "return", "buffer", "length", "count", "struct", "char",
-                               "index", "value",  "node",   "next",   "while",  "for",   "if",     "else",
-                               "size_t", "result", "table", "entry",  "(void)", "{",     "}",      "=",
-                               "+",     "->",     "NULL",   "0",      "1",      ";",     "data",   "name"};
-        std::ofstream out(path, std::ios::binary);
-        unsigned seed = 12345;
-        size_t written = 0;
-        std::string line;
-        for (int n = 0; written < (50u << 20); ++n) {
-            line.assign(static_cast<size_t>(seed % 4) * 4, ' ');
-            int count = 4 + seed % 9;
-            for (int i = 0; i < count; ++i) {
-                seed = seed * 1103515245 + 12345;
-                line += words[(seed >> 16) % (sizeof words / sizeof words[0])];
-                line += ' ';
-            }
-            if (n % 500 == 0) line += "target_value ";
-            line += '\n';
-            out << line;
-            written += line.size();
-        }
-        return path;
-    }();
-    return file;
 }
 
 const fs::path& BinutilsSources() {
@@ -76,6 +55,30 @@ const fs::path& BinutilsSources() {
     return dir;
 }
 
+// The binutils C sources, in name order, one after the other until 50 MB.
+const fs::path& BigFile() {
+    static fs::path file = [] {
+        fs::path path = WorkDirectory() / "big.c";
+        if (fs::exists(path) && fs::file_size(path) >= kBigFileSize) return path;
+        if (BinutilsSources().empty()) return fs::path();
+        std::vector<fs::path> sources;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(BinutilsSources()))
+            if (e.is_regular_file() && e.path().extension() != "") sources.push_back(e.path());
+        std::sort(sources.begin(), sources.end());
+        std::ofstream out(path, std::ios::binary);
+        uintmax_t written = 0;
+        while (written < kBigFileSize)
+            for (const fs::path& source : sources) {
+                std::ifstream in(source, std::ios::binary);
+                out << in.rdbuf();
+                written += fs::file_size(source);
+                if (written >= kBigFileSize) break;
+            }
+        return path;
+    }();
+    return file;
+}
+
 double CpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
@@ -83,11 +86,31 @@ double CpuSeconds(int who) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void SetCpuCounter(benchmark::State& state, int who, double before) {
-    state.counters["cpu_ms"] = (CpuSeconds(who) - before) * 1000.0 / static_cast<double>(state.iterations());
+// Wall and CPU milliseconds per search of every benchmark run, for the table at the end.
+struct Timing {
+    double wall_ms = 0, cpu_ms = 0, hits = 0;
+};
+std::map<std::string, Timing>& Timings() {
+    static std::map<std::string, Timing> timings;
+    return timings;
 }
 
-void RunOurs(benchmark::State& state, const fs::path& dir, const std::string& masks, const std::string& text,
+template <typename Body>
+void Measure(benchmark::State& state, const std::string& key, int who, Body body) {
+    double cpu = CpuSeconds(who);
+    auto start = std::chrono::steady_clock::now();
+    double hits = 0;
+    for (auto _ : state) hits = body();
+    double n = static_cast<double>(state.iterations());
+    Timing& t = Timings()[key];
+    t.wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n;
+    t.cpu_ms = (CpuSeconds(who) - cpu) * 1000.0 / n;
+    t.hits = hits;
+    state.counters["cpu_ms"] = t.cpu_ms;
+    state.counters["hits"] = hits;
+}
+
+void RunOurs(benchmark::State& state, const std::string& key, const fs::path& dir, const std::string& masks, const std::string& text,
              uint16_t flags) {
     GrepParameters params;
     params.text = text;
@@ -99,99 +122,184 @@ void RunOurs(benchmark::State& state, const fs::path& dir, const std::string& ma
         state.SkipWithError("expression does not compile");
         return;
     }
-    size_t hits = 0;
-    double cpu = CpuSeconds(RUSAGE_SELF);
-    for (auto _ : state) {
+    Measure(state, key, RUSAGE_SELF, [&] {
         GrepResult result;
         RunGrep(search, &result, nullptr);
-        hits = result.hits.size();
         benchmark::DoNotOptimize(result.hits.data());
-    }
-    SetCpuCounter(state, RUSAGE_SELF, cpu);
-    state.counters["hits"] = static_cast<double>(hits);
+        return static_cast<double>(result.hits.size());
+    });
 }
 
-void RunPeer(benchmark::State& state, const std::string& command) {
+void RunPeer(benchmark::State& state, const std::string& key, const std::string& command) {
     std::string out = (WorkDirectory() / "peer.out").string();
-    std::string full = command + " > " + out;
-    double cpu = CpuSeconds(RUSAGE_CHILDREN);
-    for (auto _ : state) {
-        int status = std::system(full.c_str());
-        if (status == -1) state.SkipWithError("peer did not run");
+    std::string full = "LC_ALL=C " + command + " > " + out;
+    Measure(state, key, RUSAGE_CHILDREN, [&] {
+        if (std::system(full.c_str()) == -1) state.SkipWithError("peer did not run");
+        std::ifstream in(out);
+        double lines = 0;
+        for (std::string line; std::getline(in, line);) ++lines;
+        return lines;
+    });
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+constexpr uint16_t kIgnoreCase = 0x8000;  // table only: the search's match-case bit cleared
+
+struct PatternCase {
+    const char* kind;
+    const char* pattern;  // the same text for both: the dialect and -E agree on these
+    uint16_t flags;       // kGrepRegularExpression, kGrepWholeWords, kIgnoreCase
+};
+
+const PatternCase kPatterns[] = {
+    {"literal", "xmalloc", 0},
+    {"literal", "bfd_get_section_by_name", 0},
+    {"literal", "return NULL;", 0},
+    {"literal", "_bfd_error_handler", 0},
+    {"literal", "#include", 0},
+    {"literal", "Copyright", 0},
+    {"ignore case", "error", kIgnoreCase},
+    {"ignore case", "BFD_RELOC_386", kIgnoreCase},
+    {"ignore case", "warning: [a-z]+", kIgnoreCase | kGrepRegularExpression},
+    {"whole words", "abfd", kGrepWholeWords},
+    {"whole words", "size_t", kGrepWholeWords},
+    {"whole words", "goto", kGrepWholeWords},
+    {"classes", "0x[0-9a-f]+", kGrepRegularExpression},
+    {"classes", "[A-Z_][A-Z_0-9]*_MAX", kGrepRegularExpression},
+    {"classes", "str[a-z]*cmp", kGrepRegularExpression},
+    {"classes", "[0-9]+\\.[0-9]+", kGrepRegularExpression},
+    {"literal alternation", "TRUE|FALSE|true|false", kGrepRegularExpression},
+    {"literal alternation", "malloc|free", kGrepRegularExpression},
+    {"literal alternation", "EXIT_SUCCESS|EXIT_FAILURE|abort", kGrepRegularExpression},
+    {"literal alternation", "while|for|switch", kGrepRegularExpression},
+    {"literal alternation", "xstrdup|xmalloc|xcalloc|xrealloc|concat", kGrepRegularExpression},
+    {"group alternation", "(a|b|c|d|e)(f|g)(h|i)", kGrepRegularExpression},
+    {"group alternation", "(get|set)_(section|symbol)", kGrepRegularExpression},
+    {"group alternation", "(int|char|long) +[a-z_]+ *=", kGrepRegularExpression},
+    {"group alternation", "(ab|cd|ef|gh)[0-9]", kGrepRegularExpression},
+    {"anchored", "^static", kGrepRegularExpression},
+    {"anchored", "^#define", kGrepRegularExpression},
+    {"anchored", "^}$", kGrepRegularExpression},
+    {"anchored", "[a-z]\\);$", kGrepRegularExpression},
+    {"anchored", "^[a-z_]+ \\(", kGrepRegularExpression},
+    {"no literal", "[a-z]+[0-9]+[a-z]+", kGrepRegularExpression},
+    {"no literal", "[A-Z][a-z]+[A-Z]", kGrepRegularExpression},
+    {"no literal", "[0-9][0-9][0-9][0-9]", kGrepRegularExpression},
+    {"no literal", "([a-z][0-9])+[A-Z]", kGrepRegularExpression},
+    {"no literal", "[a-z][A-Z][0-9]", kGrepRegularExpression},
+    {"no literal", "[^ ]+[*/] [^ ]+[-+]", kGrepRegularExpression},
+};
+
+uint16_t OurFlags(uint16_t flags) {
+    return static_cast<uint16_t>((flags & ~kIgnoreCase) | (flags & kIgnoreCase ? 0 : kGrepMatchCase));
+}
+
+std::string GrepOptions(uint16_t flags) {
+    std::string options = flags & kGrepRegularExpression ? "-E" : "-F";
+    if (flags & kIgnoreCase) options += " -i";
+    if (flags & kGrepWholeWords) options += " -w";
+    return options;
+}
+
+std::string PatternName(size_t i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "OneFile/%02zu", i);
+    return name;
+}
+
+const char* const kTreePatterns[] = {"xmalloc", "str[a-z]*cmp", "TRUE|FALSE|true|false", "(a|b|c|d|e)(f|g)(h|i)",
+                                     "[A-Z][a-z]+[A-Z]"};
+
+void RegisterAll() {
+    for (size_t i = 0; i < std::size(kPatterns); ++i) {
+        const PatternCase& c = kPatterns[i];
+        std::string name = PatternName(i);
+        benchmark::RegisterBenchmark((name + "/Morla").c_str(), [c, name](benchmark::State& s) {
+            if (BigFile().empty()) return s.SkipWithError("binutils tarball not available");
+            RunOurs(s, name + "/Morla", BigFile().parent_path(), "big.c", c.pattern, OurFlags(c.flags));
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/GrepE").c_str(), [c, name](benchmark::State& s) {
+            if (BigFile().empty()) return s.SkipWithError("binutils tarball not available");
+            RunPeer(s, name + "/GrepE", "grep -n " + GrepOptions(c.flags) + " -e " + Quoted(c.pattern) + " " + Quoted(BigFile()));
+        })->Unit(benchmark::kMillisecond);
     }
-    SetCpuCounter(state, RUSAGE_CHILDREN, cpu);
-    std::ifstream in(out);
-    size_t lines = 0;
-    for (std::string line; std::getline(in, line);) ++lines;
-    state.counters["hits"] = static_cast<double>(lines);
+    for (size_t i = 0; i < std::size(kTreePatterns); ++i) {
+        std::string pattern = kTreePatterns[i];
+        std::string name = "Tree/" + std::to_string(i);
+        auto peer = [pattern, name](const std::string& key, const std::string& command) {
+            return [pattern, command, key = name + key](benchmark::State& s) {
+                if (BinutilsSources().empty()) return s.SkipWithError("binutils tarball not available");
+                RunPeer(s, key, command + " -e " + Quoted(pattern) + " " + Quoted(BinutilsSources()));
+            };
+        };
+        benchmark::RegisterBenchmark((name + "/Morla").c_str(), [pattern, name](benchmark::State& s) {
+            if (BinutilsSources().empty()) return s.SkipWithError("binutils tarball not available");
+            RunOurs(s, name + "/Morla", BinutilsSources(), "*.c *.h", pattern,
+                    kGrepMatchCase | kGrepSubdirectories | kGrepRegularExpression);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/GrepRn").c_str(), peer("/GrepRn", "grep -rn -E"))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/Rg").c_str(), peer("/Rg", "rg -n"))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/RgJ1").c_str(), peer("/RgJ1", "rg -j1 -n"))->Unit(benchmark::kMillisecond);
+    }
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+// The editor's search: 450 alternatives, over 4,000 instructions, on a line of 100,000
+// characters holding one match near its end.
+void BM_LargeProgramLongLine(benchmark::State& state) {
+    std::string pattern;
+    for (int i = 0; i < 450; ++i) pattern += (i ? "|w" : "w") + std::to_string(i) + "x[0-9]+y";
+    CompiledRegex re;
+    CompileRegex(pattern.c_str(), false, &re);
+    std::string line(100000, 'w');
+    line.replace(90000, 8, "w399x12y");
+    state.counters["instructions"] = static_cast<double>(re.program.size());
+    for (auto _ : state) {
+        int n;
+        benchmark::DoNotOptimize(FindRegexInLine(re, line.data(), static_cast<int>(line.size()), 0, &n));
+    }
+}
+BENCHMARK(BM_LargeProgramLongLine)->Unit(benchmark::kMillisecond);
 
-// Single file, 50 MB.
-void BM_OneFileLiteral_Morla(benchmark::State& s) {
-    RunOurs(s, BigText().parent_path(), "big.txt", "target_value", kGrepMatchCase);
-}
-void BM_OneFileLiteral_Grep(benchmark::State& s) { RunPeer(s, "grep -n 'target_value' " + Quoted(BigText())); }
-void BM_OneFileRegex_Morla(benchmark::State& s) {
-    RunOurs(s, BigText().parent_path(), "big.txt", "tar[a-z]*_value", kGrepMatchCase | kGrepRegularExpression);
-}
-void BM_OneFileRegex_Grep(benchmark::State& s) { RunPeer(s, "grep -n 'tar[a-z]*_value' " + Quoted(BigText())); }
-void BM_OneFileRegexNoLiteral_Morla(benchmark::State& s) {
-    RunOurs(s, BigText().parent_path(), "big.txt", "[st][a-z]*_v", kGrepMatchCase | kGrepRegularExpression);
-}
-void BM_OneFileRegexNoLiteral_Grep(benchmark::State& s) {
-    RunPeer(s, "grep -n '[st][a-z]*_v' " + Quoted(BigText()));
+void PrintRatio(const char* label, const Timing& ours, const Timing& peer) {
+    std::printf("  %s %8.1f ms (cpu %7.1f, %6.0f hits)  x%.2f wall  x%.2f cpu\n", label, peer.wall_ms, peer.cpu_ms,
+                peer.hits, ours.wall_ms / peer.wall_ms, ours.cpu_ms / peer.cpu_ms);
 }
 
-// The binutils C sources.
-bool HaveBinutils(benchmark::State& s) {
-    if (!BinutilsSources().empty()) return true;
-    s.SkipWithError("binutils tarball not available");
-    return false;
-}
-void BM_TreeLiteral_Morla(benchmark::State& s) {
-    if (HaveBinutils(s)) RunOurs(s, BinutilsSources(), "*.c *.h", "xmalloc", kGrepMatchCase | kGrepSubdirectories);
-}
-void BM_TreeLiteral_GrepRn(benchmark::State& s) {
-    if (HaveBinutils(s)) RunPeer(s, "grep -rn 'xmalloc' " + Quoted(BinutilsSources()));
-}
-void BM_TreeLiteral_Ripgrep(benchmark::State& s) {
-    if (HaveBinutils(s)) RunPeer(s, "rg -n 'xmalloc' " + Quoted(BinutilsSources()));
-}
-void BM_TreeLiteral_Ripgrep1Thread(benchmark::State& s) {
-    if (HaveBinutils(s)) RunPeer(s, "rg -j1 -n 'xmalloc' " + Quoted(BinutilsSources()));
-}
-void BM_TreeRegex_Morla(benchmark::State& s) {
-    if (HaveBinutils(s))
-        RunOurs(s, BinutilsSources(), "*.c *.h", "str[a-z]*cmp",
-                kGrepMatchCase | kGrepSubdirectories | kGrepRegularExpression);
-}
-void BM_TreeRegex_GrepRn(benchmark::State& s) {
-    if (HaveBinutils(s)) RunPeer(s, "grep -rn 'str[a-z]*cmp' " + Quoted(BinutilsSources()));
-}
-void BM_TreeRegex_Ripgrep(benchmark::State& s) {
-    if (HaveBinutils(s)) RunPeer(s, "rg -n 'str[a-z]*cmp' " + Quoted(BinutilsSources()));
-}
-void BM_TreeRegex_Ripgrep1Thread(benchmark::State& s) {
-    if (HaveBinutils(s)) RunPeer(s, "rg -j1 -n 'str[a-z]*cmp' " + Quoted(BinutilsSources()));
+void PrintTable() {
+    std::map<std::string, Timing>& t = Timings();
+    std::printf("\nOne file of %ju MB: Morla against LC_ALL=C grep -n (ratio = Morla / grep)\n", kBigFileSize >> 20);
+    for (size_t i = 0; i < std::size(kPatterns); ++i) {
+        std::string name = PatternName(i);
+        if (!t.count(name + "/Morla") || !t.count(name + "/GrepE")) continue;
+        const Timing& ours = t[name + "/Morla"];
+        const Timing& grep = t[name + "/GrepE"];
+        std::printf("%2zu %-20s %-40s %8.1f ms (cpu %7.1f, %6.0f hits) grep %8.1f ms (%6.0f hits)  x%.2f wall  x%.2f cpu\n",
+                    i, kPatterns[i].kind, (GrepOptions(kPatterns[i].flags) + " " + kPatterns[i].pattern).c_str(),
+                    ours.wall_ms, ours.cpu_ms, ours.hits, grep.wall_ms, grep.hits, ours.wall_ms / grep.wall_ms,
+                    ours.cpu_ms / grep.cpu_ms);
+    }
+    std::printf("\nThe binutils C sources: Morla against grep -rn, rg -n and rg -j1 -n\n");
+    for (size_t i = 0; i < std::size(kTreePatterns); ++i) {
+        std::string name = "Tree/" + std::to_string(i);
+        if (!t.count(name + "/Morla")) continue;
+        const Timing& ours = t[name + "/Morla"];
+        std::printf("%s  Morla %8.1f ms (cpu %7.1f, %6.0f hits)\n", kTreePatterns[i], ours.wall_ms, ours.cpu_ms,
+                    ours.hits);
+        if (t.count(name + "/GrepRn")) PrintRatio("grep -rn", ours, t[name + "/GrepRn"]);
+        if (t.count(name + "/Rg")) PrintRatio("rg      ", ours, t[name + "/Rg"]);
+        if (t.count(name + "/RgJ1")) PrintRatio("rg -j1  ", ours, t[name + "/RgJ1"]);
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_OneFileLiteral_Morla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneFileLiteral_Grep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneFileRegex_Morla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneFileRegex_Grep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneFileRegexNoLiteral_Morla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneFileRegexNoLiteral_Grep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeLiteral_Morla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeLiteral_GrepRn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeLiteral_Ripgrep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeLiteral_Ripgrep1Thread)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeRegex_Morla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeRegex_GrepRn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeRegex_Ripgrep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeRegex_Ripgrep1Thread)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintTable();
+    return 0;
+}

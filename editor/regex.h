@@ -11,7 +11,8 @@
 //
 // Matching is leftmost, with the greedy, first-alternative-first choice of a
 // backtracking matcher, but runs as a Pike VM: time is linear in the line length
-// times the program size, so no pattern can hang the caller.
+// times the program size, so no pattern can hang the caller. Lazily built automata
+// decide first whether a line holds a match at all (regex_dfa.h).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,9 +38,25 @@ struct CompiledRegex {
     bool anchored = false;  // every match starts at column 0
     int first_char = -1;    // every match starts with this byte (after case folding), or -1
     std::string required;   // every match contains this literal (folded when ignoring case)
+    // Every match contains one of these literals (folded when ignoring case); empty when
+    // nothing of the kind is known. For prefilters that search many lines at once.
+    std::vector<std::string> required_any;
     std::string source;
     bool ignore_case = false;  // letters a-z compare as A-Z
+    uint64_t id = 0;           // new for every program compiled or changed; caches key on it
 };
+
+inline bool RegexSetHas(const RegexSet& set, unsigned char c) { return (set[c >> 6] >> (c & 63)) & 1; }
+
+// Whether a consuming instruction (Any, Char, Set) takes the byte c.
+inline bool RegexConsumes(const CompiledRegex& re, const RegexInstruction& in, unsigned char c) {
+    switch (in.op) {
+        case RegexOp::Any: return true;
+        case RegexOp::Char: return c == in.ch;
+        case RegexOp::Set: return RegexSetHas(re.sets[in.x], c);
+        default: return false;
+    }
+}
 
 struct RegexMatch {
     int start[kRegexGroups];  // -1 for a group that took no part
@@ -60,6 +77,13 @@ void RequireWholeWords(CompiledRegex* re);
 // `match` is given.
 bool ExecuteRegex(const CompiledRegex& re, const char* text, int length, int from, RegexMatch* match);
 
+// Whether text[0, length) holds a match, without finding where: the multi-file search's test.
+bool RegexMatchesLine(const CompiledRegex& re, const char* text, int length);
+
 // The editor's wrapper: the column of the leftmost match at or after `from`, with its
 // length in *match_length, or -1.
 int FindRegexInLine(const CompiledRegex& re, const char* text, int length, int from, int* match_length);
+
+// The same answer from the matcher alone, without the automata: the reference they are
+// checked against.
+int FindRegexInLineByMachine(const CompiledRegex& re, const char* text, int length, int from, int* match_length);

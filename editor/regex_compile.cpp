@@ -1,5 +1,7 @@
 // Parses the dialect into a small tree, checks it as the classic compiler did
 // (which operand may be repeated, how many groups), then emits the VM program.
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "editor/char_class.h"
@@ -17,6 +19,11 @@ constexpr size_t kMaxInstructions = 32767 / 3;
 const char* const kRepeatFollowsNothing = "?*+ followed by nothing";
 const char* const kUnmatchedBracket = "Unmatched []";
 const char* const kTooBig = "Regular expression too big";
+
+uint64_t NewProgramId() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 enum class Kind { LineStart, LineEnd, Any, Char, Set, Group, Concat, Alternation, Star, Plus, Optional };
 
@@ -49,7 +56,6 @@ struct Parser {
 bool IsRepeat(char c) { return c == '*' || c == '+' || c == '?'; }
 
 void AddToSet(RegexSet& set, unsigned char c) { set[c >> 6] |= uint64_t{1} << (c & 63); }
-bool InSet(const RegexSet& set, unsigned char c) { return (set[c >> 6] >> (c & 63)) & 1; }
 
 int ParseExpression(Parser& ps, bool in_group, bool* has_width);
 
@@ -86,7 +92,7 @@ int ParseSet(Parser& ps) {
     ++ps.p;
     if (ps.ignore_case)
         for (int c = 'a'; c <= 'z'; ++c)
-            if (InSet(set, c) || InSet(set, UpperAscii(c))) {
+            if (RegexSetHas(set, c) || RegexSetHas(set, UpperAscii(c))) {
                 AddToSet(set, c);
                 AddToSet(set, UpperAscii(c));
             }
@@ -285,6 +291,129 @@ void SetShortcuts(const Parser& ps, int root, CompiledRegex* re) {
     }
 }
 
+// Literal sets for the prefilters: for each node, the strings it matches when they are
+// few, and a set of literals one of which every match of it contains.
+constexpr size_t kMaxLiterals = 16;
+constexpr size_t kMaxLiteralLength = 32;
+constexpr int kMaxSetAsLiterals = 4;  // a set of at most this many bytes counts as alternatives
+
+using Literals = std::vector<std::string>;
+
+struct NodeLiterals {
+    bool finite = false;  // `exact` lists every string the node matches
+    Literals exact;
+    Literals must;        // every match contains one of these; empty: nothing known
+};
+
+// Longer shortest literals first, then fewer of them; a set holding "" is worthless.
+int LiteralScore(const Literals& set) {
+    if (set.empty()) return -1;
+    size_t shortest = kMaxLiteralLength;
+    for (const std::string& s : set) shortest = std::min(shortest, s.size());
+    return shortest == 0 ? -1 : static_cast<int>(shortest * 64 - set.size());
+}
+
+const Literals& Better(const Literals& a, const Literals& b) { return LiteralScore(b) > LiteralScore(a) ? b : a; }
+
+void AddLiteral(Literals* set, const std::string& s) {
+    if (std::find(set->begin(), set->end(), s) == set->end()) set->push_back(s);
+}
+
+// Every string of a followed by every string of b; false when there would be too many.
+bool Cross(const Literals& a, const Literals& b, Literals* out) {
+    if (a.size() * b.size() > kMaxLiterals) return false;
+    Literals result;
+    for (const std::string& x : a)
+        for (const std::string& y : b) {
+            if (x.size() + y.size() > kMaxLiteralLength) return false;
+            AddLiteral(&result, x + y);
+        }
+    *out = std::move(result);
+    return true;
+}
+
+NodeLiterals AnalyseLiterals(const Parser& ps, int index) {
+    const Node& n = ps.nodes[index];
+    NodeLiterals out;
+    auto folded = [&](unsigned char c) { return std::string(1, static_cast<char>(ps.ignore_case ? UpperAscii(c) : c)); };
+    switch (n.kind) {
+        case Kind::Char: out.finite = true; out.exact = {folded(n.ch)}; break;
+        case Kind::LineStart: case Kind::LineEnd: out.finite = true; out.exact = {""}; break;
+        case Kind::Any: break;
+        case Kind::Set: {
+            Literals bytes;
+            for (int c = 0; c < 256 && static_cast<int>(bytes.size()) <= kMaxSetAsLiterals; ++c)
+                if (RegexSetHas(ps.sets[n.index], static_cast<unsigned char>(c)))
+                    AddLiteral(&bytes, folded(static_cast<unsigned char>(c)));
+            out.finite = static_cast<int>(bytes.size()) <= kMaxSetAsLiterals;
+            if (out.finite) out.exact = std::move(bytes);
+            break;
+        }
+        case Kind::Group: return AnalyseLiterals(ps, n.children[0]);
+        case Kind::Concat: {
+            out.finite = true;
+            out.exact = {""};
+            Literals run = {""};  // the strings of the latest run of finite children
+            for (int child : n.children) {
+                NodeLiterals inner = AnalyseLiterals(ps, child);
+                out.must = Better(out.must, inner.must);
+                if (!inner.finite) {
+                    out.finite = false;
+                    out.must = Better(out.must, run);
+                    run = {""};
+                    continue;
+                }
+                if (out.finite && !Cross(out.exact, inner.exact, &out.exact)) out.finite = false;
+                if (!Cross(run, inner.exact, &run)) {
+                    out.must = Better(out.must, run);
+                    run = inner.exact;
+                }
+            }
+            out.must = Better(out.must, run);
+            if (!out.finite) out.exact.clear();
+            break;
+        }
+        case Kind::Alternation: {
+            out.finite = true;
+            bool every_branch_known = true;
+            for (int child : n.children) {
+                NodeLiterals inner = AnalyseLiterals(ps, child);
+                const Literals& best = inner.finite ? Better(inner.must, inner.exact) : inner.must;
+                every_branch_known &= LiteralScore(best) > 0;
+                for (const std::string& s : best) AddLiteral(&out.must, s);
+                out.finite &= inner.finite;
+                for (const std::string& s : inner.exact) AddLiteral(&out.exact, s);
+            }
+            if (!every_branch_known || out.must.size() > kMaxLiterals) out.must.clear();
+            if (out.exact.size() > kMaxLiterals) out.finite = false;
+            if (!out.finite) out.exact.clear();
+            break;
+        }
+        case Kind::Optional: {
+            NodeLiterals inner = AnalyseLiterals(ps, n.children[0]);
+            out.finite = inner.finite && inner.exact.size() < kMaxLiterals;
+            if (out.finite) {
+                out.exact = inner.exact;
+                AddLiteral(&out.exact, "");
+            }
+            break;
+        }
+        case Kind::Plus: {
+            NodeLiterals inner = AnalyseLiterals(ps, n.children[0]);
+            out.must = inner.finite ? Better(inner.must, inner.exact) : inner.must;
+            break;
+        }
+        case Kind::Star: break;
+    }
+    return out;
+}
+
+void SetRequiredLiterals(const Parser& ps, int root, CompiledRegex* re) {
+    NodeLiterals literals = AnalyseLiterals(ps, root);
+    const Literals& best = literals.finite ? Better(literals.must, literals.exact) : literals.must;
+    if (LiteralScore(best) > 0) re->required_any = best;
+}
+
 }  // namespace
 
 bool CompileRegex(const char* pattern, bool ignore_case, CompiledRegex* out) {
@@ -312,6 +441,8 @@ bool CompileRegex(const char* pattern, bool ignore_case, CompiledRegex* out) {
         return false;
     }
     SetShortcuts(ps, root, out);
+    SetRequiredLiterals(ps, root, out);
+    out->id = NewProgramId();
     return true;
 }
 
@@ -326,4 +457,5 @@ void RequireWholeWords(CompiledRegex* re) {
     p.insert(p.begin() + 1, {RegexOp::WordStart, 0, 0, 0, 0});
     // Before the final Save 1: jumps to it now reach the check.
     p.insert(p.end() - 2, {RegexOp::WordEnd, 0, 0, 0, 0});
+    re->id = NewProgramId();
 }

@@ -2,10 +2,15 @@
 // thread list holds each instruction at most once, so a line costs at most its length
 // times the program size. Threads are kept in priority order, which reproduces the
 // match a backtracking matcher would choose.
+//
+// The automata of regex_dfa.h go first: a line without a match costs one table step per
+// byte, and on a long line a large program starts its threads only where the leftmost
+// match begins.
 #include <cstring>
 
 #include "editor/char_class.h"
 #include "editor/regex.h"
+#include "editor/regex_dfa.h"
 #include "editor/text_search.h"
 
 namespace {
@@ -47,7 +52,16 @@ Machine& ThreadMachine() {
     return machine;
 }
 
-bool InSet(const RegexSet& set, unsigned char c) { return (set[c >> 6] >> (c & 63)) & 1; }
+// Below this many instruction-characters the machine is cheap enough to start its
+// threads everywhere; above it the backward automaton finds where to start.
+constexpr long kSpreadStartBudget = 1L << 16;
+
+RegexDfa& ThreadDfa(const CompiledRegex& re, bool backward) {
+    thread_local RegexDfa automata[2];
+    RegexDfa& dfa = automata[backward];
+    if (dfa.re != &re || dfa.regex_id != re.id) PrepareDfa(re, backward, &dfa);
+    return dfa;
+}
 
 // Follows the empty transitions from pc at pos, adding every consuming instruction reached.
 void AddThread(const CompiledRegex& re, Machine& m, ThreadList& list, int start_pc, const char* text, int pos,
@@ -96,16 +110,10 @@ void AddThread(const CompiledRegex& re, Machine& m, ThreadList& list, int start_
     }
 }
 
-bool Consumes(const CompiledRegex& re, const RegexInstruction& in, unsigned char c) {
-    switch (in.op) {
-        case RegexOp::Any: return true;
-        case RegexOp::Char: return c == in.ch;
-        case RegexOp::Set: return InSet(re.sets[in.x], c);
-        default: return false;
-    }
-}
-
-bool Run(const CompiledRegex& re, const char* text, int length, int from, int slots, Machine& m) {
+// Threads start at every position from `from` on, or only at `from` when single_start.
+bool Run(const CompiledRegex& re, const char* text, int length, int from, bool single_start, int slots,
+         Machine& m) {
+    single_start |= re.anchored;
     ThreadList* current = &m.lists[0];
     ThreadList* next = &m.lists[1];
     current->Reset(re.program.size(), slots);
@@ -114,14 +122,14 @@ bool Run(const CompiledRegex& re, const char* text, int length, int from, int sl
     for (int pos = from; pos <= length; ++pos) {
         if (!matched) {
             if (current->count == 0) {
-                if (re.anchored && pos > 0) break;
+                if (single_start && pos > from) break;
                 if (re.first_char >= 0) {
                     const void* hit = memchr(text + pos, re.first_char, length - pos);
                     if (!hit) break;
                     pos = static_cast<int>(static_cast<const char*>(hit) - text);
                 }
             }
-            bool can_start = (!re.anchored || pos == 0) &&
+            bool can_start = (!single_start || pos == from) &&
                              (re.first_char < 0 || (pos < length && (unsigned char)text[pos] == re.first_char));
             if (can_start) {
                 for (int i = 0; i < slots; ++i) m.scratch[i] = -1;
@@ -138,7 +146,7 @@ bool Run(const CompiledRegex& re, const char* text, int length, int from, int sl
                 memcpy(m.best, &current->caps[pc * slots], slots * sizeof(int));
                 break;  // lower-priority threads can no longer win
             }
-            if (pos < length && Consumes(re, in, static_cast<unsigned char>(text[pos]))) {
+            if (pos < length && RegexConsumes(re, in, static_cast<unsigned char>(text[pos]))) {
                 memcpy(m.scratch, &current->caps[pc * slots], slots * sizeof(int));
                 AddThread(re, m, *next, pc + 1, text, pos + 1, length, slots);
             }
@@ -148,14 +156,25 @@ bool Run(const CompiledRegex& re, const char* text, int length, int from, int sl
     return matched;
 }
 
-// The checks that reject a line without running the machine, then the run.
-bool Search(const CompiledRegex& re, const char* text, int length, int from, int slots, Machine& m) {
+// The checks that reject a line without the automata.
+bool MayMatch(const CompiledRegex& re, const char* text, int length, int from) {
     if (re.program.empty() || from < 0 || from > length) return false;
     if (re.anchored && from > 0) return false;
-    if (!re.required.empty() &&
-        FindLiteral(text, length, from, re.required.data(), static_cast<int>(re.required.size()), re.ignore_case) < 0)
-        return false;
-    return Run(re, text, length, from, slots, m);
+    return re.required.empty() ||
+           FindLiteral(text, length, from, re.required.data(), static_cast<int>(re.required.size()),
+                       re.ignore_case) >= 0;
+}
+
+// The quick rejections, the forward automaton, then the machine.
+bool Search(const CompiledRegex& re, const char* text, int length, int from, int slots, Machine& m) {
+    if (!MayMatch(re, text, length, from)) return false;
+    DfaAnswer any = DfaHasMatch(&ThreadDfa(re, false), text, length, from);
+    if (any == DfaAnswer::No) return false;
+    if (any == DfaAnswer::Yes && static_cast<long>(re.program.size()) * (length - from) > kSpreadStartBudget) {
+        int start = DfaLeftmostStart(&ThreadDfa(re, true), text, length, from);
+        if (start >= 0) return Run(re, text, length, start, true, slots, m);
+    }
+    return Run(re, text, length, from, false, slots, m);
 }
 
 }  // namespace
@@ -174,9 +193,23 @@ bool ExecuteRegex(const CompiledRegex& re, const char* text, int length, int fro
     return true;
 }
 
+bool RegexMatchesLine(const CompiledRegex& re, const char* text, int length) {
+    if (!MayMatch(re, text, length, 0)) return false;
+    DfaAnswer any = DfaHasMatch(&ThreadDfa(re, false), text, length, 0);
+    if (any != DfaAnswer::GaveUp) return any == DfaAnswer::Yes;
+    return Run(re, text, length, 0, false, 2, ThreadMachine());
+}
+
 int FindRegexInLine(const CompiledRegex& re, const char* text, int length, int from, int* match_length) {
     Machine& m = ThreadMachine();
     if (!Search(re, text, length, from, 2, m)) return -1;
+    *match_length = m.best[1] - m.best[0];
+    return m.best[0];
+}
+
+int FindRegexInLineByMachine(const CompiledRegex& re, const char* text, int length, int from, int* match_length) {
+    Machine& m = ThreadMachine();
+    if (!MayMatch(re, text, length, from) || !Run(re, text, length, from, false, 2, m)) return -1;
     *match_length = m.best[1] - m.best[0];
     return m.best[0];
 }

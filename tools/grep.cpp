@@ -24,6 +24,10 @@ bool PrepareGrep(const GrepParameters& params, GrepSearch* search) {
             search->mode = GrepSearch::Mode::Words;
             search->ignore_case = true;  // several words always ignore case and word bounds
             search->whole_words = false;
+            const std::string* longest = &search->words[0];
+            for (const std::string& word : search->words)
+                if (word.size() > longest->size()) longest = &word;
+            PrepareLiteralScan({*longest}, true, &search->prefilter);
             return true;
         }
     }
@@ -31,11 +35,14 @@ bool PrepareGrep(const GrepParameters& params, GrepSearch* search) {
         search->mode = GrepSearch::Mode::Expression;
         if (!CompileRegex(params.text.c_str(), search->ignore_case, &search->regex)) return false;
         if (search->whole_words) RequireWholeWords(&search->regex);
-        if (!search->ignore_case) search->prefilter = search->regex.required;
+        const CompiledRegex& re = search->regex;
+        std::vector<std::string> literals = re.required_any;
+        if (literals.empty() && !re.required.empty()) literals = {re.required};
+        PrepareLiteralScan(literals, search->ignore_case, &search->prefilter);
         return true;
     }
     search->mode = GrepSearch::Mode::Plain;
-    if (!search->ignore_case) search->prefilter = params.text;
+    PrepareLiteralScan({params.text}, search->ignore_case, &search->prefilter);
     return true;
 }
 
@@ -45,10 +52,7 @@ bool GrepLineMatches(const GrepSearch& search, const char* line, int length) {
             for (const std::string& word : search.words)
                 if (!ContainsWord(line, length, word)) return false;
             return true;
-        case GrepSearch::Mode::Expression: {
-            int n;
-            return FindRegexInLine(search.regex, line, length, 0, &n) >= 0;
-        }
+        case GrepSearch::Mode::Expression: return RegexMatchesLine(search.regex, line, length);
         case GrepSearch::Mode::Plain: {
             TextQuery query{search.params.text.data(), static_cast<int>(search.params.text.size()),
                             search.ignore_case, search.whole_words};

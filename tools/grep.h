@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/literal_scan.h"
 #include "editor/regex.h"
 
 enum : uint16_t {
@@ -62,7 +63,7 @@ struct GrepSearch {
     enum class Mode { Plain, Expression, Words } mode = Mode::Plain;
     CompiledRegex regex;
     std::vector<std::string> words;
-    std::string prefilter;  // a literal every matching line contains, searched block-wise
+    LiteralScan prefilter;  // every matching line contains one of its literals; none when empty
 };
 
 // Compiles the expression (its error is reported) or splits the words. False: no search.
@@ -70,7 +71,9 @@ bool PrepareGrep(const GrepParameters& params, GrepSearch* search);
 
 // Walks the masks one after the other, files of a directory before its subdirectories
 // (names beginning with '.' are skipped, links to directories are not followed). A
-// file that cannot be opened is listed in `unreadable` and the walk goes on.
+// file that cannot be opened is listed in `unreadable` and the walk goes on. The walk
+// and the scans run on threads of their own, one per processor; the hits come out in
+// the order of the walk all the same.
 void RunGrep(const GrepSearch& search, GrepResult* result, const std::atomic<bool>* stop);
 
 // Sets the summary; with no hit shows "'%s': not found" on the status line. Files that

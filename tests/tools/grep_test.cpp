@@ -195,12 +195,19 @@ TEST_F(GrepTree, PrefilterAgreesWithLineByLineAcrossBlocks) {
     params.flags = kGrepMatchCase;
     params.masks = "big.c";
     params.directory = root_.string();
-    for (int extra : {0, int{kGrepRegularExpression}}) {
-        params.text = extra ? "ne+dle" : "needle";
-        params.flags = kGrepMatchCase | extra;
+    struct Variant {
+        const char* text;
+        uint16_t flags;
+    } variants[] = {{"needle", kGrepMatchCase},
+                    {"ne+dle", kGrepMatchCase | kGrepRegularExpression},
+                    {"NEEDLE", 0},
+                    {"(zq|needle|qz)x?", kGrepRegularExpression}};
+    for (const Variant& v : variants) {
+        params.text = v.text;
+        params.flags = v.flags;
         GrepSearch search;
         ASSERT_TRUE(PrepareGrep(params, &search));
-        ASSERT_FALSE(search.prefilter.empty());
+        ASSERT_FALSE(search.prefilter.literals.empty()) << v.text;
         std::vector<int> expected;
         LineReader reader;
         ASSERT_TRUE(OpenLineReader(&reader, (root_ / "big.c").string().c_str()));

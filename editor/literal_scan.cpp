@@ -1,0 +1,119 @@
+#include "editor/literal_scan.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "editor/char_class.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Bytes of C sources and plain text, most frequent first; bytes not listed are rare.
+const char kCommonBytes[] =
+    " e\tatinsorlcd_u(p)f,m;*=h\nb>-gx.v0y1k\"{}w/2ESTRNAILOCDP3F#&[]4!:'+8MU5B6H79GxzVXq%\\|<?jKWYZQJ";
+constexpr double kTopFrequency = 0.15;  // of the most frequent byte; the others fall off as 1 / rank
+// Above this share of positions holding candidates, comparing them costs more than the scan saves.
+constexpr double kMaxCandidateShare = 0.02;
+
+double ByteFrequency(unsigned char c) {
+    const char* at = c ? static_cast<const char*>(memchr(kCommonBytes, c, sizeof kCommonBytes - 1)) : nullptr;
+    int rank = at ? static_cast<int>(at - kCommonBytes) : 200;
+    return kTopFrequency / (rank + 1);
+}
+
+double ProbeFrequency(unsigned char c, bool ignore_case) {
+    if (ignore_case && IsAsciiLetter(c)) return ByteFrequency(UpperAscii(c)) + ByteFrequency(LowerAscii(c));
+    return ByteFrequency(c);
+}
+
+LiteralProbe MakeProbe(const std::string& literal, int offset, bool ignore_case) {
+    unsigned char c = static_cast<unsigned char>(literal[offset]);
+    bool fold = ignore_case && IsAsciiLetter(c);
+    return {offset, fold ? LowerAscii(c) : c, fold};
+}
+
+bool SameAt(const char* text, const std::string& literal, bool ignore_case) {
+    if (!ignore_case) return memcmp(text, literal.data(), literal.size()) == 0;
+    for (size_t i = 0; i < literal.size(); ++i)
+        if (UpperAscii(text[i]) != static_cast<unsigned char>(literal[i])) return false;
+    return true;
+}
+
+bool OccursAt(const LiteralScan& scan, const char* at, const char* end) {
+    for (const std::string& literal : scan.literals)
+        if (static_cast<size_t>(end - at) >= literal.size() && SameAt(at, literal, scan.ignore_case)) return true;
+    return false;
+}
+
+#ifdef __SSE2__
+inline __m128i ProbeMatches(const LiteralProbe& probe, const char* start) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + probe.offset));
+    if (probe.fold) bytes = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(probe.byte)));
+}
+#endif
+
+}  // namespace
+
+bool PrepareLiteralScan(const std::vector<std::string>& literals, bool ignore_case, LiteralScan* out) {
+    *out = LiteralScan{};
+    if (literals.empty() || literals.size() > kMaxScanLiterals) return false;
+    LiteralScan scan;
+    scan.ignore_case = ignore_case;
+    double candidates = 0;
+    for (const std::string& given : literals) {
+        if (given.empty()) return false;
+        std::string literal = given;
+        if (ignore_case)
+            for (char& c : literal) c = static_cast<char>(UpperAscii(c));
+        // The two rarest positions.
+        int first = -1, second = -1;
+        auto rarer = [&](int i, int j) {
+            return j < 0 || ProbeFrequency(literal[i], ignore_case) < ProbeFrequency(literal[j], ignore_case);
+        };
+        for (int i = 0; i < static_cast<int>(literal.size()); ++i) {
+            if (rarer(i, first)) {
+                second = first;
+                first = i;
+            } else if (rarer(i, second)) {
+                second = i;
+            }
+        }
+        if (second < 0) second = first;
+        double share = ProbeFrequency(literal[first], ignore_case);
+        if (second != first) share *= ProbeFrequency(literal[second], ignore_case) * 4;  // neighbours go together
+        candidates += share;
+        scan.probes.push_back(MakeProbe(literal, first, ignore_case));
+        scan.probes.push_back(MakeProbe(literal, second, ignore_case));
+        if (literal.size() > scan.longest) scan.longest = literal.size();
+        scan.literals.push_back(std::move(literal));
+    }
+    if (candidates > kMaxCandidateShare) return false;
+    *out = std::move(scan);
+    return true;
+}
+
+const char* FindAnyLiteral(const LiteralScan& scan, const char* from, const char* end) {
+    const char* p = from;
+#ifdef __SSE2__
+    constexpr int kStep = 16;
+    while (end - p >= static_cast<ptrdiff_t>(kStep + scan.longest)) {
+        __m128i any = _mm_setzero_si128();
+        for (size_t i = 0; i < scan.probes.size(); i += 2)
+            any = _mm_or_si128(any, _mm_and_si128(ProbeMatches(scan.probes[i], p), ProbeMatches(scan.probes[i + 1], p)));
+        for (uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(any)); mask; mask &= mask - 1) {
+            const char* at = p + std::countr_zero(mask);
+            if (OccursAt(scan, at, end)) return at;
+        }
+        p += kStep;
+    }
+#endif
+    for (; p < end; ++p)
+        if (OccursAt(scan, p, end)) return p;
+    return end;
+}
