@@ -208,7 +208,7 @@ std::string PatternName(size_t i) {
     return name;
 }
 
-const char* const kTreePatterns[] = {"xmalloc", "str[a-z]*cmp", "TRUE|FALSE|true|false", "(a|b|c|d|e)(f|g)(h|i)",
+const char* const kTreePatterns[] = {"xmalloc", "str[a-z]*cmp", "TRUE|FALSE|true|false", "(int|char|long) +[a-z_]+ *=",
                                      "[A-Z][a-z]+[A-Z]"};
 
 void RegisterAll() {

@@ -1,5 +1,6 @@
 #include "editor/line_reader.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -22,6 +23,8 @@ namespace {
 
 // Files from this size on are read ahead: below it a thread costs more than it saves.
 constexpr long kReadAheadSize = 2 * static_cast<long>(kTransferBufferSize);
+// The smallest block: a file growing while it is read still gets whole lines into one.
+constexpr size_t kMinBlockSize = 4096;
 
 long FileSize(std::FILE* file) {
     long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
@@ -34,7 +37,7 @@ long FileSize(std::FILE* file) {
 void FillBlock(std::FILE* file, LineBlock* to, const LineBlock* before) {
     size_t rest = before ? before->fill - before->split_end : 0;
     if (rest) std::memmove(to->text, before->text + before->split_end, rest);
-    size_t wanted = kTransferBufferSize - rest;
+    size_t wanted = to->capacity - rest;
     size_t got = wanted ? std::fread(to->text + rest, 1, wanted, file) : 0;
     to->fill = rest + got;
     to->taken = to->cut_lines = 0;
@@ -142,25 +145,39 @@ LineBlock* BlockWithLines(LineReader* r) {
 }  // namespace
 
 bool OpenLineReader(LineReader* reader, const char* name) {
+    LineBlock kept[2] = {reader->blocks[0], reader->blocks[1]};
     *reader = LineReader{};
     reader->file = std::fopen(name, "rb");
-    if (!reader->file) return false;
-    long size = FileSize(reader->file);
+    long size = reader->file ? FileSize(reader->file) : 0;
     bool ahead = size >= kReadAheadSize;
     // A block of n bytes holds at most n + 1 lines; a file that grows meanwhile is split
-    // over more blocks.
+    // over more blocks, each holding at least a longest line.
     size_t bytes = size >= 0 && static_cast<size_t>(size) < kTransferBufferSize ? static_cast<size_t>(size)
                                                                                  : kTransferBufferSize;
-    for (int i = 0; i < (ahead ? 2 : 1); ++i) {
+    bytes = std::max(bytes, std::min(kMinBlockSize, kTransferBufferSize));
+    for (int i = 0; i < 2; ++i) {
         LineBlock& block = reader->blocks[i];
+        bool wanted = reader->file && (i == 0 || ahead);
+        if (reader->file && kept[i].text && kept[i].capacity >= bytes) {
+            block.text = kept[i].text;
+            block.lines = kept[i].lines;
+            block.room = kept[i].room;
+            block.capacity = kept[i].capacity;
+            continue;
+        }
+        ReleaseBlock(kept[i].text);
+        ReleaseBlock(kept[i].lines);
+        if (!wanted) continue;
+        block.capacity = bytes;
         block.room = static_cast<int>(bytes) + 2;
-        block.text = static_cast<char*>(AllocateBlock(kTransferBufferSize + kSplitSlack));
+        block.text = static_cast<char*>(AllocateBlock(bytes + kSplitSlack));
         block.lines = block.text ? static_cast<LineSpan*>(AllocateBlock(sizeof(LineSpan) * block.room)) : nullptr;
         if (!block.lines) {
             CloseLineReader(reader);
             return false;
         }
     }
+    if (!reader->file) return false;
     if (ahead) StartReadAhead(reader);
     return true;
 }
@@ -183,13 +200,25 @@ int ReadLines(LineReader* reader, const LineSpan** lines) {
     return n;
 }
 
-void CloseLineReader(LineReader* reader) {
+void CloseLineReaderKeepingBuffers(LineReader* reader) {
     if (reader->ahead) StopReadAhead(reader);
     if (reader->file) std::fclose(reader->file);
+    reader->file = nullptr;
+    for (LineBlock& block : reader->blocks) {
+        LineBlock buffers;
+        buffers.text = block.text;
+        buffers.lines = block.lines;
+        buffers.room = block.room;
+        buffers.capacity = block.capacity;
+        block = buffers;
+    }
+}
+
+void CloseLineReader(LineReader* reader) {
+    CloseLineReaderKeepingBuffers(reader);
     for (LineBlock& block : reader->blocks) {
         ReleaseBlock(block.text);
         ReleaseBlock(block.lines);
         block = LineBlock{};
     }
-    reader->file = nullptr;
 }

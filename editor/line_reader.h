@@ -28,7 +28,8 @@ inline constexpr size_t kTransferBufferSize = 150000;
 
 // One block of the file, split into lines.
 struct LineBlock {
-    char* text = nullptr;        // kTransferBufferSize + kSplitSlack bytes
+    char* text = nullptr;        // capacity + kSplitSlack bytes
+    size_t capacity = 0;         // bytes a block may hold, at most kTransferBufferSize
     size_t fill = 0;             // bytes in text: the rest of the block before, then read
     size_t split_end = 0;        // where its last whole line ends; the rest begins the next
     LineSpan* lines = nullptr;   // `room` entries
@@ -54,7 +55,8 @@ struct LineReader {
 };
 
 // Opens the file for reading. Reports nothing: false when it cannot be opened or the
-// buffers cannot be had (the out-of-memory box has been shown then).
+// buffers cannot be had (the out-of-memory box has been shown then). Buffers kept by
+// CloseLineReaderKeepingBuffers are used again when they are large enough.
 bool OpenLineReader(LineReader* reader, const char* name);
 
 // The next line: its bytes (not NUL-terminated, valid until the next call) and length.
@@ -72,3 +74,7 @@ inline const LineBlock& CurrentBlock(const LineReader& reader) { return reader.b
 // Stops reading ahead, closes the file and releases the buffers; harmless on a reader
 // that is not open.
 void CloseLineReader(LineReader* reader);
+
+// The same, keeping the buffers for the next OpenLineReader on this reader: reading
+// many files then allocates and clears them once. CloseLineReader releases them.
+void CloseLineReaderKeepingBuffers(LineReader* reader);

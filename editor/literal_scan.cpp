@@ -98,7 +98,27 @@ bool PrepareLiteralScan(const std::vector<std::string>& literals, bool ignore_ca
     return true;
 }
 
+namespace {
+
+// One literal whose rarest byte has one case: the C library's memchr finds that byte
+// faster than the two-byte test.
+const char* FindOneLiteral(const LiteralScan& scan, const char* from, const char* end) {
+    const std::string& literal = scan.literals[0];
+    const LiteralProbe& rarest = scan.probes[0];
+    if (static_cast<size_t>(end - from) < literal.size()) return end;
+    const char* last = end - literal.size() + rarest.offset;  // the rarest byte of the last place it fits
+    for (const char* p = from + rarest.offset; p <= last; ++p) {
+        p = static_cast<const char*>(memchr(p, rarest.byte, static_cast<size_t>(last - p) + 1));
+        if (!p) break;
+        if (SameAt(p - rarest.offset, literal, scan.ignore_case)) return p - rarest.offset;
+    }
+    return end;
+}
+
+}  // namespace
+
 const char* FindAnyLiteral(const LiteralScan& scan, const char* from, const char* end) {
+    if (scan.literals.size() == 1 && !scan.probes[0].fold) return FindOneLiteral(scan, from, end);
     const char* p = from;
 #ifdef __SSE2__
     constexpr int kStep = 16;

@@ -20,6 +20,10 @@ constexpr uint8_t kSideOther = 2;
 constexpr int32_t kUnknown = -1;
 constexpr int32_t kDeadRow = 0;  // no match can follow: forward only, for anchored expressions
 constexpr int32_t kGiveUp = -2;
+// Table entries: forward, the next row, or kForwardHit once the match instruction is
+// reached (the line matches: nothing after counts); backward, the next row shifted left
+// once with the low bit telling that the first instruction was reached.
+constexpr int32_t kForwardHit = -3;
 // States are dropped all at once when their table, kernels and keys pass this size.
 constexpr size_t kMaxMemory = 4u << 20;
 constexpr int kMaxFillsPerScan = 2;
@@ -195,7 +199,7 @@ int32_t Transition(RegexDfa* dfa, int32_t row, int byte_class) {
             if (dfa->fills != fills_before) row = -1;  // emptied: the old row is gone
         }
     }
-    int32_t entry = next << 1 | (hit ? 1 : 0);
+    int32_t entry = dfa->backward ? (next << 1 | (hit ? 1 : 0)) : (hit ? kForwardHit : next);
     if (row >= 0) dfa->table[row + byte_class] = entry;
     return entry;
 }
@@ -212,7 +216,7 @@ int32_t StartRow(RegexDfa* dfa, uint8_t side) {
 // The table entry of a row on a class, worked out when unknown.
 inline int32_t Entry(RegexDfa* dfa, int32_t row, int byte_class) {
     int32_t entry = dfa->table[row + byte_class];
-    return entry >= 0 ? entry : Transition(dfa, row, byte_class);
+    return entry != kUnknown ? entry : Transition(dfa, row, byte_class);
 }
 
 }  // namespace
@@ -256,20 +260,20 @@ DfaAnswer DfaHasMatch(RegexDfa* dfa, const char* text, int length, int from) {
     for (int pos = from; pos < length; ++pos) {
         int byte_class = dfa->byte_class[static_cast<unsigned char>(text[pos])];
         int32_t entry = table[row + byte_class];
-        if ((entry & 1) || entry == 0) {  // unknown (odd), target reached, or dead
-            if (entry < 0) {
+        if (entry <= 0) {  // unknown, target reached, or dead
+            if (entry == kUnknown) {
                 entry = Transition(dfa, row, byte_class);
                 if (entry == kGiveUp) return DfaAnswer::GaveUp;
                 table = dfa->table.data();
             }
-            if (entry & 1) return DfaAnswer::Yes;
-            if (entry == 0) return DfaAnswer::No;
+            if (entry == kForwardHit) return DfaAnswer::Yes;
+            if (entry == kDeadRow) return DfaAnswer::No;
         }
-        row = entry >> 1;
+        row = entry;
     }
     int32_t entry = Entry(dfa, row, dfa->stride - 1);
     if (entry == kGiveUp) return DfaAnswer::GaveUp;
-    return entry & 1 ? DfaAnswer::Yes : DfaAnswer::No;
+    return entry == kForwardHit ? DfaAnswer::Yes : DfaAnswer::No;
 }
 
 int DfaLeftmostStart(RegexDfa* dfa, const char* text, int length, int from) {

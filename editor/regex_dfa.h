@@ -30,7 +30,7 @@ struct RegexDfa {
     uint8_t byte_class[256] = {};      // bytes no instruction tells apart share a class
     std::vector<uint8_t> class_byte;   // one byte of each class
     int stride = 0;                    // classes + one for the line's end
-    std::vector<int32_t> table;        // per state a row: (next row << 1 | target reached), -1 unknown
+    std::vector<int32_t> table;        // per state a row of entries (regex_dfa.cpp), -1 unknown
     std::vector<DfaState> states;      // by row / stride
     std::unordered_map<std::string, int32_t> rows;  // state key -> row
     int32_t start_rows[3] = {-1, -1, -1};           // by side

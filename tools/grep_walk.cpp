@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLinesBetweenStopChecks = 4096;
 constexpr unsigned kMaxScanThreads = 8;
 
 enum class ScanEnd { Done, Unreadable, Binary, Stopped, Full };
@@ -51,56 +50,51 @@ bool StopRequested(const SearchRun& run) {
     return run.finished.load(std::memory_order_relaxed) || (run.stop && run.stop->load(std::memory_order_relaxed));
 }
 
-// Lines that cannot hold one of the prefilter's literals are skipped without running the
-// matcher: the literals are searched in the reader's block, and only the line that holds
-// the next occurrence is tested.
-class Prefilter {
-public:
-    explicit Prefilter(const LiteralScan& scan) : scan_(scan) {}
-
-    bool MayMatch(const LineReader& reader, const char* text, int length) {
-        if (scan_.literals.empty()) return true;
-        if (!next_ || reader.blocks_taken != block_) {
-            block_ = reader.blocks_taken;
-            const LineBlock& block = CurrentBlock(reader);
-            next_ = FindAnyLiteral(scan_, text, block.text + block.fill);
-        }
-        if (next_ >= text + length) return false;
-        next_ = nullptr;  // searched again from the following line
-        return true;
+// The lines of one block that may match: all of them, or with a prefilter only those
+// holding the next occurrence of one of its literals, found in the block at large.
+template <typename Test>
+void TestBlockLines(const LiteralScan& prefilter, const LineBlock& block, const LineSpan* lines, int count,
+                    Test test) {
+    if (prefilter.literals.empty()) {
+        for (int i = 0; i < count; ++i) test(i);
+        return;
     }
+    const char* end = block.text + block.fill;
+    for (int i = 0; i < count;) {
+        const char* at = FindAnyLiteral(prefilter, lines[i].text, end);
+        // The first line not wholly before the occurrence.
+        const LineSpan* line = std::partition_point(lines + i, lines + count, [at](const LineSpan& l) {
+            return l.text + l.length <= at;
+        });
+        if (line == lines + count) return;
+        i = static_cast<int>(line - lines);
+        test(i++);
+    }
+}
 
-private:
-    const LiteralScan& scan_;
-    const char* next_ = nullptr;  // the next occurrence, or the block's end
-    int block_ = 0;               // the reader's block that next_ lies in
-};
-
-ScanEnd ScanFile(const SearchRun& run, const std::string& path, std::vector<GrepHit>* hits) {
-    LineReader reader;
+// `reader` is closed, perhaps keeping buffers of the file before.
+ScanEnd ScanFile(const SearchRun& run, const std::string& path, std::vector<GrepHit>* hits, LineReader& reader) {
     if (!OpenLineReader(&reader, path.c_str())) return ScanEnd::Unreadable;
-    Prefilter prefilter(run.search.prefilter);
     ScanEnd end = ScanEnd::Done;
-    const char* text;
-    int length;
-    for (int line = 1; ReadLine(&reader, &text, &length); ++line) {
-        if (line == 1 && memchr(CurrentBlock(reader).text, '\0', CurrentBlock(reader).fill)) {
+    const LineSpan* lines;
+    int lines_before = 0;
+    for (int count; end == ScanEnd::Done && (count = ReadLines(&reader, &lines)) > 0; lines_before += count) {
+        const LineBlock& block = CurrentBlock(reader);
+        if (lines_before == 0 && memchr(block.text, '\0', block.fill)) {
             end = ScanEnd::Binary;
-            break;
-        }
-        if (line % kLinesBetweenStopChecks == 0 && StopRequested(run)) {
+        } else if (StopRequested(run)) {
             end = ScanEnd::Stopped;
-            break;
-        }
-        if (!prefilter.MayMatch(reader, text, length) || !GrepLineMatches(run.search, text, length)) continue;
-        hits->push_back({path, line, std::string(text, length)});
-        if (hits->size() >= kGrepHitLimit) {
-            end = ScanEnd::Full;
-            break;
+        } else {
+            TestBlockLines(run.search.prefilter, block, lines, count, [&](int i) {
+                if (hits->size() >= kGrepHitLimit || !GrepLineMatches(run.search, lines[i].text, lines[i].length))
+                    return;
+                hits->push_back({path, lines_before + i + 1, std::string(lines[i].text, lines[i].length)});
+                if (hits->size() >= kGrepHitLimit) end = ScanEnd::Full;
+            });
         }
     }
     if (end == ScanEnd::Done && reader.failed) end = ScanEnd::Unreadable;
-    CloseLineReader(&reader);
+    CloseLineReaderKeepingBuffers(&reader);
     return end;
 }
 
@@ -158,8 +152,8 @@ void Walk(SearchRun* run) {
     run->changed.notify_all();
 }
 
-void Scan(SearchRun* run, FileJob* job) {
-    if (!job->unlisted_directory) job->end = ScanFile(*run, job->path, &job->hits);
+void Scan(SearchRun* run, FileJob* job, LineReader& reader) {
+    if (!job->unlisted_directory) job->end = ScanFile(*run, job->path, &job->hits, reader);
     {
         std::lock_guard<std::mutex> hold(run->lock);
         job->done = true;
@@ -177,14 +171,16 @@ FileJob* TakeJob(SearchRun* run, std::unique_lock<std::mutex>& hold) {
 }
 
 void ScanLoop(SearchRun* run) {
+    LineReader reader;  // its buffers serve every file this thread scans
     for (;;) {
         FileJob* job;
         {
             std::unique_lock<std::mutex> hold(run->lock);
-            if (!(job = TakeJob(run, hold))) return;
+            if (!(job = TakeJob(run, hold))) break;
         }
-        Scan(run, job);
+        Scan(run, job, reader);
     }
+    CloseLineReader(&reader);
 }
 
 // Adds a job's hits and what happened to its file; false when the search ends there.
@@ -214,7 +210,7 @@ bool Merge(FileJob* job, GrepResult* result) {
 
 // The caller's part: merges the jobs in order, scanning one itself when no worker has
 // taken it yet (jobs are taken in order, so it is then the next to take).
-void MergeInOrder(SearchRun* run, GrepResult* result) {
+void MergeInOrder(SearchRun* run, GrepResult* result, LineReader& reader) {
     for (size_t i = 0;; ++i) {
         FileJob* job;
         bool mine = false;
@@ -231,7 +227,7 @@ void MergeInOrder(SearchRun* run, GrepResult* result) {
                 run->next_job = i + 1;
             }
         }
-        if (mine) Scan(run, job);
+        if (mine) Scan(run, job, reader);
         {
             std::unique_lock<std::mutex> hold(run->lock);
             run->changed.wait(hold, [&] { return job->done; });
@@ -258,7 +254,9 @@ void RunGrep(const GrepSearch& search, GrepResult* result, const std::atomic<boo
     if (!StartThread(&threads, Walk, &run)) Walk(&run);
     unsigned processors = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxScanThreads);
     for (unsigned i = 1; i < processors; ++i) StartThread(&threads, ScanLoop, &run);
-    MergeInOrder(&run, result);
+    LineReader reader;
+    MergeInOrder(&run, result, reader);
+    CloseLineReader(&reader);
     {
         std::lock_guard<std::mutex> hold(run.lock);
         run.finished = true;

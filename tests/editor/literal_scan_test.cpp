@@ -22,7 +22,7 @@ size_t FirstOccurrence(const std::string& text, const std::vector<std::string>& 
 
 TEST(LiteralScan, FindsTheFirstOccurrenceOfAny) {
     std::mt19937 rng(99);
-    const char bytes[] = "qzQZ_x\xe9";
+    const char bytes[] = "qzQZ#@\xe9";
     for (int round = 0; round < 3000; ++round) {
         bool ignore_case = rng() % 2;
         std::vector<std::string> literals(1 + rng() % 4);

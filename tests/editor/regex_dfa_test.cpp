@@ -2,6 +2,8 @@
 // random lines: the same lines match, at the same columns, with the same lengths.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -70,12 +72,18 @@ void ExpectSameAnswers(const CompiledRegex& re, RegexDfa* forward, RegexDfa* bac
         ASSERT_NE(any, DfaAnswer::GaveUp);
         if (re.required.empty() && !(re.anchored && from > 0)) {  // the quick rejections come first in the search
             EXPECT_EQ(any == DfaAnswer::Yes, want >= 0);
-            if (want >= 0) EXPECT_EQ(DfaLeftmostStart(backward, line.data(), length, from), want);
+            if (want >= 0) {
+                EXPECT_EQ(DfaLeftmostStart(backward, line.data(), length, from), want);
+            }
         }
         int got_length = -1;
         EXPECT_EQ(FindRegexInLine(re, line.data(), length, from, &got_length), want);
-        if (want >= 0) EXPECT_EQ(got_length, want_length);
-        if (from == 0) EXPECT_EQ(RegexMatchesLine(re, line.data(), length), want >= 0);
+        if (want >= 0) {
+            EXPECT_EQ(got_length, want_length);
+        }
+        if (from == 0) {
+            EXPECT_EQ(RegexMatchesLine(re, line.data(), length), want >= 0);
+        }
     }
     if (!re.required_any.empty() && FindRegexInLineByMachine(re, line.data(), length, 0, &length) >= 0) {
         bool holds_one = false;
@@ -129,25 +137,62 @@ TEST(RegexDfa, LiteralsEveryMatchHoldsOneOf) {
     }
 }
 
+// Real expressions over this program's editor sources, line by line, every match of
+// each line as a replace takes them: the same columns and lengths as the matcher alone,
+// and the backward automaton finds each match's start.
+TEST(RegexDfa, RealExpressionsOverRealSources) {
+    const char* const expressions[] = {"TRUE|FALSE|true|false", "(a|b|c|d|e)(f|g)(h|i)", "[A-Z][a-z]+[A-Z]",
+                                       "^#include", "\\(([a-z_]+, )*[a-z_]+\\)", "const [a-z]+\\*? ", ";$",
+                                       "[a-z]+_[a-z]+\\(", "(int|char|long) +[a-z_]+ *="};
+    std::vector<std::string> lines;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(MORLA_SOURCE_DIR) / "editor")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 5000u);
+    for (const char* expression : expressions)
+        for (bool ignore_case : {false, true}) {
+            CompiledRegex re;
+            ASSERT_TRUE(CompileRegex(expression, ignore_case, &re));
+            RegexDfa backward;
+            PrepareDfa(re, true, &backward);
+            int matches = 0;
+            for (const std::string& line : lines) {
+                int length = static_cast<int>(line.size());
+                for (int from = 0; from <= length;) {
+                    int want_length, got_length = -1;
+                    int want = FindRegexInLineByMachine(re, line.data(), length, from, &want_length);
+                    ASSERT_EQ(FindRegexInLine(re, line.data(), length, from, &got_length), want) << expression << ": " << line;
+                    if (want < 0) break;
+                    ASSERT_EQ(got_length, want_length) << expression << ": " << line;
+                    ASSERT_EQ(DfaLeftmostStart(&backward, line.data(), length, from), want) << expression << ": " << line;
+                    ++matches;
+                    from = want_length ? want + want_length : want + 1;
+                }
+            }
+            EXPECT_GT(matches, 0) << expression;
+        }
+}
+
 // An expression whose automaton has more states than the table holds: the automata
 // give up and the matcher answers, still the same.
 TEST(RegexDfa, ExpressionsThatOverflowTheTableFallBack) {
     std::string pattern = "[ab]*a";
     for (int i = 0; i < 16; ++i) pattern += "[ab]";
+    pattern += "c";
     CompiledRegex re;
     ASSERT_TRUE(CompileRegex(pattern.c_str(), false, &re));
     std::mt19937 rng(5);
     std::string line(100000, 'a');
     for (char& c : line) c = "ab"[rng() & 1];
-    line += std::string(10, 'b');
+    line[0] = 'c';  // the required literal is there: the automata do run
     RegexDfa forward;
     PrepareDfa(re, false, &forward);
     EXPECT_EQ(DfaHasMatch(&forward, line.data(), static_cast<int>(line.size()), 0), DfaAnswer::GaveUp);
-    int n, want_n;
-    int want = FindRegexInLineByMachine(re, line.data(), static_cast<int>(line.size()), 0, &want_n);
-    EXPECT_EQ(FindRegexInLine(re, line.data(), static_cast<int>(line.size()), 0, &n), want);
-    EXPECT_EQ(n, want_n);
-    EXPECT_TRUE(RegexMatchesLine(re, line.data(), static_cast<int>(line.size())));
+    int n;
+    EXPECT_EQ(FindRegexInLineByMachine(re, line.data(), static_cast<int>(line.size()), 0, &n), -1);
+    EXPECT_EQ(FindRegexInLine(re, line.data(), static_cast<int>(line.size()), 0, &n), -1);
+    EXPECT_FALSE(RegexMatchesLine(re, line.data(), static_cast<int>(line.size())));
 }
 
 // A program of thousands of instructions over a line of 100,000 characters: the

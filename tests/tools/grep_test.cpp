@@ -225,6 +225,60 @@ TEST_F(GrepTree, PrefilterAgreesWithLineByLineAcrossBlocks) {
     }
 }
 
+// Real expressions over a real C tree (this program's own tests): the threaded search
+// lists exactly the lines the matcher alone accepts, in the order of a plain walk.
+const char* const kRealExpressions[] = {"TRUE|FALSE|true|false", "malloc|free", "(a|b|c|d|e)(f|g)(h|i)",
+                                        "^#include", "[A-Z][a-z]+[A-Z]", "str[a-z]*cmp", "EXPECT_[A-Z]+\\(",
+                                        "[0-9]+u?\\)", ";$"};
+
+void WalkInOrder(const fs::path& directory, const std::string& mask, std::vector<std::string>* files) {
+    std::vector<fs::path> subdirectories;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_directory()) {
+            if (name[0] != '.') subdirectories.push_back(entry.path());
+        } else if (MatchesFileMask(name.c_str(), mask.c_str())) {
+            files->push_back(entry.path().string());
+        }
+    }
+    for (const fs::path& sub : subdirectories) WalkInOrder(sub, mask, files);
+}
+
+TEST(GrepRealTree, SameHitsInTheSameOrderAsTheMatcherAlone) {
+    GrepParameters params;
+    params.masks = "*.h *.cpp";
+    params.directory = fs::path(MORLA_SOURCE_DIR) / "tests";
+    std::vector<std::string> files;
+    for (const std::string& mask : SplitAtBlanks(params.masks)) WalkInOrder(params.directory, mask, &files);
+    ASSERT_GT(files.size(), 50u);
+    for (const char* expression : kRealExpressions)
+        for (int flags : {int{kGrepMatchCase}, int{kGrepWholeWords}}) {  // the second ignores case
+            params.text = expression;
+            params.flags = static_cast<uint16_t>(flags | kGrepRegularExpression | kGrepSubdirectories);
+            GrepSearch search;
+            ASSERT_TRUE(PrepareGrep(params, &search));
+            std::vector<std::string> expected;
+            for (const std::string& file : files) {
+                LineReader reader;
+                ASSERT_TRUE(OpenLineReader(&reader, file.c_str()));
+                const char* text;
+                int length, n;
+                for (int line = 1; ReadLine(&reader, &text, &length); ++line)
+                    if (FindRegexInLineByMachine(search.regex, text, length, 0, &n) >= 0)
+                        expected.push_back(file + ":" + std::to_string(line));
+                CloseLineReader(&reader);
+            }
+            GrepResult r;
+            RunGrep(search, &r, nullptr);
+            std::vector<std::string> got;
+            for (const GrepHit& hit : r.hits) got.push_back(hit.file + ":" + std::to_string(hit.line));
+            EXPECT_EQ(got, expected) << expression << " flags " << flags;
+            if (flags == kGrepMatchCase) {
+                EXPECT_FALSE(expected.empty()) << expression;
+            }
+        }
+}
+
 TEST(FileMask, Wildcards) {
     EXPECT_TRUE(MatchesFileMask("main.c", "*.c"));
     EXPECT_TRUE(MatchesFileMask("MAIN.C", "*.c"));
