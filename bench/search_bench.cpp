@@ -218,11 +218,11 @@ void RegisterAll() {
         benchmark::RegisterBenchmark((name + "/Morla").c_str(), [c, name](benchmark::State& s) {
             if (BigFile().empty()) return s.SkipWithError("binutils tarball not available");
             RunOurs(s, name + "/Morla", BigFile().parent_path(), "big.c", c.pattern, OurFlags(c.flags));
-        })->Unit(benchmark::kMillisecond);
+        })->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark((name + "/GrepE").c_str(), [c, name](benchmark::State& s) {
             if (BigFile().empty()) return s.SkipWithError("binutils tarball not available");
             RunPeer(s, name + "/GrepE", "grep -n " + GrepOptions(c.flags) + " -e " + Quoted(c.pattern) + " " + Quoted(BigFile()));
-        })->Unit(benchmark::kMillisecond);
+        })->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     for (size_t i = 0; i < std::size(kTreePatterns); ++i) {
         std::string pattern = kTreePatterns[i];
@@ -237,10 +237,10 @@ void RegisterAll() {
             if (BinutilsSources().empty()) return s.SkipWithError("binutils tarball not available");
             RunOurs(s, name + "/Morla", BinutilsSources(), "*.c *.h", pattern,
                     kGrepMatchCase | kGrepSubdirectories | kGrepRegularExpression);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/GrepRn").c_str(), peer("/GrepRn", "grep -rn -E"))->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/Rg").c_str(), peer("/Rg", "rg -n"))->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/RgJ1").c_str(), peer("/RgJ1", "rg -j1 -n"))->Unit(benchmark::kMillisecond);
+        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/GrepRn").c_str(), peer("/GrepRn", "grep -rn -E"))->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/Rg").c_str(), peer("/Rg", "rg -n"))->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/RgJ1").c_str(), peer("/RgJ1", "rg -j1 -n"))->Unit(benchmark::kMillisecond)->UseRealTime();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/char_class.h"
+#include "editor/text_search.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -38,10 +39,7 @@ LiteralProbe MakeProbe(const std::string& literal, int offset, bool ignore_case)
 }
 
 bool SameAt(const char* text, const std::string& literal, bool ignore_case) {
-    if (!ignore_case) return memcmp(text, literal.data(), literal.size()) == 0;
-    for (size_t i = 0; i < literal.size(); ++i)
-        if (UpperAscii(text[i]) != static_cast<unsigned char>(literal[i])) return false;
-    return true;
+    return SameText(text, literal.data(), static_cast<int>(literal.size()), ignore_case);
 }
 
 bool OccursAt(const LiteralScan& scan, const char* at, const char* end) {
@@ -51,10 +49,14 @@ bool OccursAt(const LiteralScan& scan, const char* at, const char* end) {
 }
 
 #ifdef __SSE2__
-inline __m128i ProbeMatches(const LiteralProbe& probe, const char* start) {
+// A probe as vectors: the byte in every lane, and the bit to set on the text first.
+struct ProbeVectors {
+    __m128i byte, fold;
+};
+
+inline __m128i ProbeMatches(const LiteralProbe& probe, const ProbeVectors& v, const char* start) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + probe.offset));
-    if (probe.fold) bytes = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(probe.byte)));
+    return _mm_cmpeq_epi8(_mm_or_si128(bytes, v.fold), v.byte);
 }
 #endif
 
@@ -71,25 +73,19 @@ bool PrepareLiteralScan(const std::vector<std::string>& literals, bool ignore_ca
         std::string literal = given;
         if (ignore_case)
             for (char& c : literal) c = static_cast<char>(UpperAscii(c));
-        // The two rarest positions.
-        int first = -1, second = -1;
-        auto rarer = [&](int i, int j) {
-            return j < 0 || ProbeFrequency(literal[i], ignore_case) < ProbeFrequency(literal[j], ignore_case);
-        };
-        for (int i = 0; i < static_cast<int>(literal.size()); ++i) {
-            if (rarer(i, first)) {
-                second = first;
-                first = i;
-            } else if (rarer(i, second)) {
-                second = i;
-            }
+        // The rarest position, and the first and the last: neighbours often go together
+        // (as in "struct" and "true"), ends far apart much less.
+        int rarest = 0;
+        for (int i = 1; i < static_cast<int>(literal.size()); ++i)
+            if (ProbeFrequency(literal[i], ignore_case) < ProbeFrequency(literal[rarest], ignore_case)) rarest = i;
+        int positions[kProbesPerLiteral] = {rarest, 0, static_cast<int>(literal.size()) - 1};
+        double share = 1;
+        for (int k = 0; k < kProbesPerLiteral; ++k) {
+            bool repeated = k > 0 && (positions[k] == positions[0] || positions[k] == positions[k - 1]);
+            if (!repeated) share *= ProbeFrequency(literal[positions[k]], ignore_case) * (k ? 4 : 1);
+            scan.probes.push_back(MakeProbe(literal, positions[k], ignore_case));
         }
-        if (second < 0) second = first;
-        double share = ProbeFrequency(literal[first], ignore_case);
-        if (second != first) share *= ProbeFrequency(literal[second], ignore_case) * 4;  // neighbours go together
         candidates += share;
-        scan.probes.push_back(MakeProbe(literal, first, ignore_case));
-        scan.probes.push_back(MakeProbe(literal, second, ignore_case));
         if (literal.size() > scan.longest) scan.longest = literal.size();
         scan.literals.push_back(std::move(literal));
     }
@@ -122,10 +118,18 @@ const char* FindAnyLiteral(const LiteralScan& scan, const char* from, const char
     const char* p = from;
 #ifdef __SSE2__
     constexpr int kStep = 16;
+    ProbeVectors vectors[kMaxScanLiterals * kProbesPerLiteral];
+    for (size_t i = 0; i < scan.probes.size(); ++i)
+        vectors[i] = {_mm_set1_epi8(static_cast<char>(scan.probes[i].byte)),
+                      _mm_set1_epi8(scan.probes[i].fold ? 0x20 : 0)};
     while (end - p >= static_cast<ptrdiff_t>(kStep + scan.longest)) {
         __m128i any = _mm_setzero_si128();
-        for (size_t i = 0; i < scan.probes.size(); i += 2)
-            any = _mm_or_si128(any, _mm_and_si128(ProbeMatches(scan.probes[i], p), ProbeMatches(scan.probes[i + 1], p)));
+        for (size_t i = 0; i < scan.probes.size(); i += kProbesPerLiteral) {
+            const LiteralProbe* probe = &scan.probes[i];
+            const ProbeVectors* v = &vectors[i];
+            __m128i all = _mm_and_si128(ProbeMatches(probe[0], v[0], p), ProbeMatches(probe[1], v[1], p));
+            any = _mm_or_si128(any, _mm_and_si128(all, ProbeMatches(probe[2], v[2], p)));
+        }
         for (uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(any)); mask; mask &= mask - 1) {
             const char* at = p + std::countr_zero(mask);
             if (OccursAt(scan, at, end)) return at;

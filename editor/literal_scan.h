@@ -1,12 +1,13 @@
 #pragma once
 // Finds the first occurrence of any of a few literals in a large text, 16 bytes a
-// step: each literal is looked for through two of its rarer bytes at once, and only
-// where both are present is it compared. Searches that read whole blocks use it to
+// step: each literal is looked for through its rarest, first and last bytes at once,
+// and only where all three are present is it compared. Searches that read whole blocks use it to
 // skip the lines that cannot match.
 #include <string>
 #include <vector>
 
 inline constexpr size_t kMaxScanLiterals = 16;
+inline constexpr int kProbesPerLiteral = 3;
 
 struct LiteralProbe {
     int offset;          // in the literal
@@ -16,7 +17,7 @@ struct LiteralProbe {
 
 struct LiteralScan {
     std::vector<std::string> literals;  // upper case when case is ignored
-    std::vector<LiteralProbe> probes;   // two per literal (the same twice for one byte)
+    std::vector<LiteralProbe> probes;   // kProbesPerLiteral per literal, the rarest first
     bool ignore_case = false;
     size_t longest = 0;
 };
