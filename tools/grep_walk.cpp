@@ -3,6 +3,7 @@
 // merges their hits in that order.
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -72,8 +73,38 @@ void TestBlockLines(const LiteralScan& prefilter, const LineBlock& block, const 
     }
 }
 
-// `reader` is closed, perhaps keeping buffers of the file before.
-ScanEnd ScanFile(const SearchRun& run, const std::string& path, std::vector<GrepHit>* hits, LineReader& reader) {
+// What one scanning thread keeps between files: the line reader's buffers and a buffer
+// for reading small files whole.
+struct Scanner {
+    LineReader reader;
+    std::vector<char> whole;
+};
+
+enum class FirstLook { Search, NoHit, Binary };
+
+// A small file is first read whole and searched for the prefilter's literals: most
+// files of a tree hold none, and then need no splitting into lines at all.
+FirstLook LookAtSmallFile(const LiteralScan& prefilter, const std::string& path, std::vector<char>& whole) {
+    if (prefilter.literals.empty()) return FirstLook::Search;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return FirstLook::Search;  // the line reader tells what is wrong
+    whole.resize(kTransferBufferSize + 1);
+    size_t got = std::fread(whole.data(), 1, whole.size(), file);
+    bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed || got > kTransferBufferSize) return FirstLook::Search;
+    if (memchr(whole.data(), '\0', got)) return FirstLook::Binary;  // as the reader's first block shows
+    const char* end = whole.data() + got;
+    return FindAnyLiteral(prefilter, whole.data(), end) == end ? FirstLook::NoHit : FirstLook::Search;
+}
+
+ScanEnd ScanFile(const SearchRun& run, const std::string& path, std::vector<GrepHit>* hits, Scanner& scanner) {
+    switch (LookAtSmallFile(run.search.prefilter, path, scanner.whole)) {
+        case FirstLook::NoHit: return ScanEnd::Done;
+        case FirstLook::Binary: return ScanEnd::Binary;
+        case FirstLook::Search: break;
+    }
+    LineReader& reader = scanner.reader;  // closed, perhaps keeping buffers of the file before
     if (!OpenLineReader(&reader, path.c_str())) return ScanEnd::Unreadable;
     ScanEnd end = ScanEnd::Done;
     const LineSpan* lines;
@@ -152,8 +183,8 @@ void Walk(SearchRun* run) {
     run->changed.notify_all();
 }
 
-void Scan(SearchRun* run, FileJob* job, LineReader& reader) {
-    if (!job->unlisted_directory) job->end = ScanFile(*run, job->path, &job->hits, reader);
+void Scan(SearchRun* run, FileJob* job, Scanner& scanner) {
+    if (!job->unlisted_directory) job->end = ScanFile(*run, job->path, &job->hits, scanner);
     {
         std::lock_guard<std::mutex> hold(run->lock);
         job->done = true;
@@ -171,16 +202,16 @@ FileJob* TakeJob(SearchRun* run, std::unique_lock<std::mutex>& hold) {
 }
 
 void ScanLoop(SearchRun* run) {
-    LineReader reader;  // its buffers serve every file this thread scans
+    Scanner scanner;  // its buffers serve every file this thread scans
     for (;;) {
         FileJob* job;
         {
             std::unique_lock<std::mutex> hold(run->lock);
             if (!(job = TakeJob(run, hold))) break;
         }
-        Scan(run, job, reader);
+        Scan(run, job, scanner);
     }
-    CloseLineReader(&reader);
+    CloseLineReader(&scanner.reader);
 }
 
 // Adds a job's hits and what happened to its file; false when the search ends there.
@@ -210,7 +241,7 @@ bool Merge(FileJob* job, GrepResult* result) {
 
 // The caller's part: merges the jobs in order, scanning one itself when no worker has
 // taken it yet (jobs are taken in order, so it is then the next to take).
-void MergeInOrder(SearchRun* run, GrepResult* result, LineReader& reader) {
+void MergeInOrder(SearchRun* run, GrepResult* result, Scanner& scanner) {
     for (size_t i = 0;; ++i) {
         FileJob* job;
         bool mine = false;
@@ -227,7 +258,7 @@ void MergeInOrder(SearchRun* run, GrepResult* result, LineReader& reader) {
                 run->next_job = i + 1;
             }
         }
-        if (mine) Scan(run, job, reader);
+        if (mine) Scan(run, job, scanner);
         {
             std::unique_lock<std::mutex> hold(run->lock);
             run->changed.wait(hold, [&] { return job->done; });
@@ -254,9 +285,9 @@ void RunGrep(const GrepSearch& search, GrepResult* result, const std::atomic<boo
     if (!StartThread(&threads, Walk, &run)) Walk(&run);
     unsigned processors = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxScanThreads);
     for (unsigned i = 1; i < processors; ++i) StartThread(&threads, ScanLoop, &run);
-    LineReader reader;
-    MergeInOrder(&run, result, reader);
-    CloseLineReader(&reader);
+    Scanner scanner;
+    MergeInOrder(&run, result, scanner);
+    CloseLineReader(&scanner.reader);
     {
         std::lock_guard<std::mutex> hold(run.lock);
         run.finished = true;
