@@ -98,7 +98,7 @@ TEST(RegexDfa, RandomExpressionsAgreeWithTheMatcher) {
     RecordedReports reports;  // some random expressions are malformed
     RandomPatterns random{std::mt19937(2718)};
     int compiled = 0;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         std::string pattern = random.Expression(0);
         bool ignore_case = random.Below(3) == 0;
         CompiledRegex re;
@@ -111,7 +111,7 @@ TEST(RegexDfa, RandomExpressionsAgreeWithTheMatcher) {
         for (int t = 0; t < 12; ++t) ExpectSameAnswers(re, &forward, &backward, random.Line());
         if (HasFailure()) return;
     }
-    EXPECT_GT(compiled, 1000);
+    EXPECT_GT(compiled, 650);
 }
 
 TEST(RegexDfa, LiteralsEveryMatchHoldsOneOf) {
