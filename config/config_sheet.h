@@ -58,6 +58,7 @@ struct EditorFontChoice {
     std::string face;
     int height = -13, weight = 400, pitch_family = 48;
     bool italic = false;
+    bool operator==(const EditorFontChoice&) const = default;
 };
 
 EditorFontChoice FontChoiceOf(const Configuration& c);

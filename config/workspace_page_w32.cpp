@@ -123,8 +123,10 @@ INT_PTR CALLBACK WorkspacePageProc(HWND page, UINT message, WPARAM wparam, LPARA
         case WM_NOTIFY:
             if (SheetNotification(message, lparam) == static_cast<UINT>(PSN_RESET)) {
                 PutColours(g_config, g_opened.colours);
-                PutFontChoice(g_config, g_opened.font);
-                ApplyEditorFont();
+                if (!(FontChoiceOf(g_config) == g_opened.font)) {
+                    PutFontChoice(g_config, g_opened.font);
+                    ApplyEditorFont();
+                }
                 ApplyViewSettings();
             }
             return FALSE;

@@ -34,18 +34,34 @@ HFONT MakeFont(const EditorFontChoice& f, const char* face, int pitch_family) {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, static_cast<DWORD>(pitch_family), face);
 }
 
+// The face the font mapper chose for a font.
+std::string ChosenFace(HFONT font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return face;
+}
+
 }  // namespace
 
 HFONT CreateEditorFont(const Configuration& config, bool report) {
     EditorFontChoice f = FontChoiceOf(config);
     // A height of 0 or a huge one would leave the text unreadable.
     if (f.height == 0 || f.height > 200 || f.height < -200) f.height = Configuration{}.font_height;
-    if (FaceInstalled(f.face)) {
-        if (HFONT font = MakeFont(f, f.face.c_str(), f.pitch_family)) return font;
+    if (HFONT font = MakeFont(f, f.face.c_str(), f.pitch_family)) {
+        if (FaceInstalled(f.face) || lstrcmpiA(ChosenFace(font).c_str(), f.face.c_str()) == 0) return font;
+        DeleteObject(font);
     }
-    if (report)
-        ShowError(FormatText("The font %s is not installed; the editor uses %s instead", f.face.c_str(), kFallbackFace));
-    return MakeFont(f, kFallbackFace, FIXED_PITCH | FF_MODERN);
+    // Where even the built-in face is missing the mapper's fixed-pitch choice stands in
+    // quietly; a face the user chose is reported.
+    HFONT fallback = MakeFont(f, kFallbackFace, FIXED_PITCH | FF_MODERN);
+    if (report && fallback && lstrcmpiA(f.face.c_str(), Configuration{}.font_name.c_str()) != 0)
+        ShowError(FormatText("The font %s is not installed; the editor uses %s instead", f.face.c_str(),
+                             ChosenFace(fallback).c_str()));
+    return fallback;
 }
 
 void ApplyEditorFont() {

@@ -118,6 +118,8 @@ void ShowFilesToolbar(bool shown) {
     RECT frame;
     GetWindowRect(g_app->frame, &frame);
     g_toolbar = CreateWindowExA(WS_EX_TOOLWINDOW, kToolbarClass, "Open files",
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, frame.right - 200,
-                                frame.top + 60, 180, 240, g_app->frame, nullptr, g_app->instance, nullptr);
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, frame.right - 200, frame.top + 60,
+                                180, 240, g_app->frame, nullptr, g_app->instance, nullptr);
+    // The editor keeps the focus.
+    if (g_toolbar) ShowWindow(g_toolbar, SW_SHOWNOACTIVATE);
 }
