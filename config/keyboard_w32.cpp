@@ -33,7 +33,52 @@ bool Listed(const KeyRow& row) {
     return row.key != 0 || *CommandDescription(row.command);
 }
 
-std::string Line(const KeyRow& row) { return CommandName(row.command) + "\t" + KeyText(row.key, row.modifiers); }
+// Names of the commands that only a key reaches: they have neither a description nor a
+// menu item.
+struct KeyOnlyName {
+    uint16_t command;
+    const char* name;
+};
+constexpr KeyOnlyName kKeyOnlyNames[] = {
+    {kCmdSelectDown, "Extend the selection one line down"}, {kCmdSelectUp, "Extend the selection one line up"},
+    {kCmdSelectRight, "Extend the selection one character right"},
+    {kCmdSelectLeft, "Extend the selection one character left"},
+    {kCmdSelectLineEnd, "Extend the selection to the end of the line"},
+    {kCmdSelectLineStart, "Extend the selection to the start of the line"},
+    {kCmdSelectPageUp, "Extend the selection a page up"}, {kCmdSelectPageDown, "Extend the selection a page down"},
+    {kCmdSelectTop, "Extend the selection to the start of the document"},
+    {kCmdSelectBottom, "Extend the selection to the end of the document"},
+    {kCmdSelectWordRight, "Extend the selection a word right"},
+    {kCmdSelectWordLeft, "Extend the selection a word left"},
+    {kCmdWordRight, "Caret to the next word"}, {kCmdWordLeft, "Caret to the previous word"},
+    {kCmdMatchBrace, "Go to the matching brace or #endif"}, {kCmdFileProperties, "Properties of the current file"},
+    {kCmdHelpOnWord, "Help for the item under the caret"}, {kCmdExecuteProject, "Execute the project's program"},
+};
+
+// The menu item's text without its accelerator mark, key hint and dots.
+bool MenuLabel(const MenuItem* items, uint16_t command, std::string& label) {
+    for (const MenuItem* i = items; i->command != kMenuEnd; ++i) {
+        if (i->popup && MenuLabel(i->popup, command, label)) return true;
+        if (i->command != command || !i->label) continue;
+        for (const char* c = i->label; *c && *c != '\t'; ++c)
+            if (*c != '&') label += *c;
+        while (!label.empty() && (label.back() == '.' || label.back() == ' ')) label.pop_back();
+        return true;
+    }
+    return false;
+}
+
+std::string Name(uint16_t command) {
+    if (*CommandDescription(command)) return CommandDescription(command);
+    for (const KeyOnlyName& k : kKeyOnlyNames)
+        if (k.command == command) return k.name;
+    std::string label;
+    for (const MenuPopup* p = kMainMenu; p->label; ++p)
+        if (MenuLabel(p->items, command, label)) return label;
+    return CommandName(command);
+}
+
+std::string Line(const KeyRow& row) { return Name(row.command) + "\t" + KeyText(row.key, row.modifiers); }
 
 void FillList(HWND dialog, KeyboardEdit& edit, int selected) {
     HWND list = GetDlgItem(dialog, kCommandList);
@@ -77,7 +122,7 @@ void Assign(HWND dialog, KeyboardEdit& edit, bool remove) {
             (other.modifiers & (kModCtrl | kModAlt | kModShift)) != modifiers)
             continue;
         if (!Ask(FormatText("%s is the key of \"%s\". Take it from there?", KeyText(key, modifiers).c_str(),
-                            CommandName(other.command).c_str())))
+                            Name(other.command).c_str())))
             return;
         other.key = 0;
     }

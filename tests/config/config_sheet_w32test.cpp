@@ -100,7 +100,7 @@ TEST_F(ConfigSheetW32Test, EveryPageInItsOrderAndTheGeneralPageShowsTheSettings)
     ASSERT_NE(OpenSheetPage(morla, &sheet, 0), nullptr);
     for (size_t i = 0; i < kPageTitles.size(); ++i) {
         SendMessageA(sheet, PSM_SETCURSEL, i, 0);
-        Sleep(150);
+        Sleep(600);  // the page paints after the switch
         HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         EXPECT_EQ(WindowText(page), kPageTitles[i]) << i;
         Screenshot(("config_page_" + std::to_string(i) + ".bmp").c_str());
