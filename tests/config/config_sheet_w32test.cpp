@@ -86,7 +86,8 @@ protected:
     void TearDown() override { Forget(); }
     static void Forget() {
         for (const char* name : {"Tabsize", "BackgroundColor", "TextColor", "CommentColor", "KeywordColor",
-                                 "Accelerators", "Accel1", "Accel2", "FontName", "OpenFiles", "CurrentFile"})
+                                 "Accelerators", "Accel1", "Accel2", "FontName", "OpenFiles", "CurrentFile",
+                                 "WinHelpDataBase"})
             DeleteRoot(name);
         PutRoot("CurrentProject", "");
     }
@@ -139,6 +140,33 @@ TEST_F(ConfigSheetW32Test, TabSizeIsCheckedStoredAndComesBack) {
     HWND page = OpenSheetPage(again, &sheet, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ControlText(page, kTabSize), "8");
+    PostClick(sheet, IDCANCEL);
+    EXPECT_TRUE(WaitGone(sheet));
+    EXPECT_EQ(again.Stop(), 0u);
+}
+
+// The help file named on the Help page is stored and shown again after a restart.
+TEST_F(ConfigSheetW32Test, HelpFileSurvivesARestart) {
+    constexpr int kHelpFile = 101;
+    {
+        MorlaProcess morla;
+        ASSERT_TRUE(morla.Start(""));
+        HWND sheet = nullptr;
+        HWND page = OpenSheetPage(morla, &sheet, 2);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(WindowText(page), "Help");
+        SetControlText(page, kHelpFile, "C:\\help\\api.hlp");
+        PostClick(sheet, IDOK);
+        EXPECT_TRUE(WaitGone(sheet));
+        EXPECT_EQ(morla.Stop(), 0u);
+    }
+    EXPECT_EQ(GetString(kRoot, "WinHelpDataBase"), "C:\\help\\api.hlp");
+    MorlaProcess again;
+    ASSERT_TRUE(again.Start(""));
+    HWND sheet = nullptr;
+    HWND page = OpenSheetPage(again, &sheet, 2);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(ControlText(page, kHelpFile), "C:\\help\\api.hlp");
     PostClick(sheet, IDCANCEL);
     EXPECT_TRUE(WaitGone(sheet));
     EXPECT_EQ(again.Stop(), 0u);
