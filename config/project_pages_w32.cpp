@@ -52,9 +52,13 @@ uint32_t CheckedBits(HWND page, const FlagLabel* table) {
     return bits;
 }
 
-// Greys every control of a page shown without a project.
+// Greys the fields and boxes of a page shown without a project; the labels stay readable.
 void DisableAll(HWND page) {
-    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) EnableWindow(c, FALSE);
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char kind[16] = "";
+        GetClassNameA(c, kind, sizeof kind);
+        if (lstrcmpiA(kind, "Static") != 0) EnableWindow(c, FALSE);
+    }
 }
 
 void Changed(bool changed) {

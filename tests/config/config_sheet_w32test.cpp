@@ -101,8 +101,10 @@ TEST_F(ConfigSheetW32Test, EveryPageInItsOrderAndTheGeneralPageShowsTheSettings)
     ASSERT_NE(OpenSheetPage(morla, &sheet, 0), nullptr);
     for (size_t i = 0; i < kPageTitles.size(); ++i) {
         SendMessageA(sheet, PSM_SETCURSEL, i, 0);
-        Sleep(600);  // the page paints after the switch
         HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        // A page chosen by a message, not by a click, is painted only when asked.
+        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Sleep(300);
         EXPECT_EQ(WindowText(page), kPageTitles[i]) << i;
         Screenshot(("config_page_" + std::to_string(i) + ".bmp").c_str());
         if (i == 0) {
@@ -170,6 +172,28 @@ TEST_F(ConfigSheetW32Test, HelpFileSurvivesARestart) {
     PostClick(sheet, IDCANCEL);
     EXPECT_TRUE(WaitGone(sheet));
     EXPECT_EQ(again.Stop(), 0u);
+}
+
+// A project option changed on the compiler page is stored in the project's section, and the
+// sheet asks whether the Makefile is to be rebuilt.
+TEST_F(ConfigSheetW32Test, ChangedProjectAsksAboutTheMakefile) {
+    constexpr int kOptimize = 201;  // the compiler page's first box
+    RegistryProject project("sheet", {"MAIN.C"});
+    {
+        MorlaProcess morla;
+        ASSERT_TRUE(morla.Start(""));
+        HWND sheet = nullptr;
+        HWND page = OpenSheetPage(morla, &sheet, 4);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(WindowText(page), "Compiler");
+        EXPECT_EQ(IsDlgButtonChecked(page, kOptimize), static_cast<UINT>(BST_UNCHECKED));
+        SendMessageA(GetDlgItem(page, kOptimize), BM_SETCHECK, BST_CHECKED, 0);
+        PostClick(sheet, IDOK);
+        EXPECT_EQ(AnswerBox(morla.process.dwProcessId, "Information", IDNO), "Project has changed. Rebuild the makefile?");
+        EXPECT_TRUE(WaitGone(sheet));
+        EXPECT_EQ(morla.Stop(), 0u);
+    }
+    EXPECT_EQ(GetString(project.Section(), "CompilerFlags"), "140");  // 136 and Optimize
 }
 
 // Cleared "Save editor settings configuration at exit": nothing in the registry changes,
