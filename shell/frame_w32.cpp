@@ -20,10 +20,12 @@
 #include "shell/app_state_w32.h"
 #include "shell/close_dialog_w32.h"
 #include "shell/commands.h"
+#include "shell/key_table.h"
 #include "shell/dispatch.h"
 #include "shell/format_buffer.h"
 #include "shell/menu_state.h"
 #include "shell/messages.h"
+#include "shell/program_commands_w32.h"
 #include "shell/report.h"
 #include "shell/resource_editor_w32.h"
 #include "shell/settings_w32.h"
@@ -95,7 +97,7 @@ void UpdateMenuState(HMENU menu) {
                                  view->cursor.anchor.column != view->cursor.caret.column);
         context.c_source = doc && (doc->flags & kDocCSource);
     }
-    for (const KeyRow* row = kCommandKeys; row->command; ++row)
+    for (const KeyRow* row = ActiveKeyTable(); row->command; ++row)
         EnableMenuItem(menu, row->command, MF_BYCOMMAND | (CommandEnabled(row->command, context) ? MF_ENABLED : MF_GRAYED));
     BOOL maximized = FALSE;
     HWND child = ActiveChild(&maximized);
@@ -207,6 +209,15 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
         case kCmdUtilities:
             UtilitiesDialog();
             return;
+        case kCmdExecute:
+            RunProgramCommand();
+            return;
+        case kCmdHelpIndex:
+            HelpIndexCommand();
+            return;
+        case kCmdDocumentationHelp:
+            DocumentationHelpCommand();
+            return;
         case kCmdMakeResults:
             if (BuildRunning()) ShowStatus(MessageText(4565), StatusColour::Red);
             else ShowBuildResults();
@@ -297,7 +308,7 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wparam, LPARAM lpara
             return 0;
         case WM_MENUCHAR: {
             UINT ch = static_cast<UINT>(toupper(LOWORD(wparam) & 0xFF));
-            for (const KeyRow* row = kCommandKeys; row->command; ++row)
+            for (const KeyRow* row = ActiveKeyTable(); row->command; ++row)
                 if (row->key == ch && (row->modifiers & kModAlt)) {
                     DispatchCommand(frame, row->command, 0);
                     return MAKELRESULT(0, 1);
@@ -373,6 +384,25 @@ HMENU BuildMainMenu() {
     return bar;
 }
 
+void RefreshMenuKeyHints(HMENU menu) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        if (HMENU popup = GetSubMenu(menu, i)) {
+            RefreshMenuKeyHints(popup);
+            continue;
+        }
+        UINT command = GetMenuItemID(menu, i);
+        char text[256] = "";
+        if (command == 0 || command == static_cast<UINT>(-1) || !GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION))
+            continue;
+        std::string label = text;
+        label = label.substr(0, label.find('\t'));
+        char hint[32];
+        KeyHint(static_cast<uint16_t>(command), hint, sizeof hint);
+        if (*hint) label += std::string("\t") + hint;
+        if (label != text) ModifyMenuA(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, command, label.c_str());
+    }
+}
+
 HACCEL BuildAccelerators() {
     ACCEL keys[13];
     keys[0] = {FALT | FVIRTKEY, VK_BACK, 1110};
@@ -436,7 +466,7 @@ bool TranslateFrameKey(const MSG& msg) {
                     (GetKeyState(VK_SHIFT) < 0 ? kModShift : 0);
     uint16_t key = static_cast<uint16_t>(msg.wParam), command = 0;
     if (g_app->debugging) command = CommandForKey(kDebuggerKeys, key, held);
-    if (!command) command = CommandForKey(kCommandKeys, key, held);
+    if (!command) command = CommandForKey(ActiveKeyTable(), key, held);
     if (!command) return false;
     DispatchCommand(g_app->frame, command, 0);
     return true;
@@ -475,5 +505,6 @@ bool FrameMayClose(HWND frame) {
     g_app->frame_normal = placement.rcNormalPosition;
     g_app->frame_zoomed = IsZoomed(frame) != 0;
     if (g_app->save_configuration && g_shell_hooks.save_configuration) g_shell_hooks.save_configuration();
+    QuitHelp();
     return true;
 }

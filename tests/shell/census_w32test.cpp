@@ -28,13 +28,6 @@ const uint16_t kNotYetBuilt[] = {
     kCmdXrefReport, kCmdStructureList, kCmdFunctionDescription, kCmdTimeStamp, kCmdFileDescription,
     kCmdFindFunction, kCmdLocals, kCmdCommonSymbols, kCmdFunctionTree, kCmdCopyFunction, kCmdAudit, kCmdUsage,
     kCmdStructureUsage,
-    // The configuration sheet's keyboard page.
-    kCmdCustomizeKeys,
-    // The remaining shell commands (1125, 1157 and 1160 carry no name or description).
-    kCmdExecute, kCmdSetDirectory, kCmdDocumentationHelp, kCmdSideBySide, kCmdGoToLineOrFunction,
-    kCmdHelpOnWord, kCmdHelpIndex, kCmdUnnamed1125, kCmdUnnamed1157, kCmdUnnamed1160,
-    // Left unspecified: the C formatter and help-file generation.
-    kCmdReformat, kCmdGenerateHelp,
 };
 
 // Commands that end the program; each is sent last, to an instance of its own.
