@@ -7,6 +7,8 @@
 #include "cms/archive_information.h"
 #include "cms/cms_context_w32.h"
 #include "cms/cms_form_w32.h"
+#include "cms/diff_commands_w32.h"
+#include "cms/release_commands_w32.h"
 #include "cms/cms_locks_w32.h"
 #include "cms/cms_options.h"
 #include "cms/log_review_w32.h"
@@ -250,6 +252,8 @@ void PreferencesCommand() {
 }  // namespace
 
 void InstallCms() {
+    InstallDiffCommands();
+    InstallReleaseCommands();
     SetCommandHandler(kCmdCmsPut, PutCommand);
     SetCommandHandler(kCmdCmsGet, GetCommand);
     SetCommandHandler(kCmdCmsLocks, SeeLocksCommand);

@@ -1,0 +1,212 @@
+// The diff view, the merge window and the release dialogs of the real program under Wine:
+// what the windows list and label, what the merge writes, what a release stores.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cms/cms_session.h"
+#include "cms/diff_window_w32.h"
+#include "cms/release_commands_w32.h"
+#include "cms/revision_ops.h"
+#include "shell/command_ids.h"
+#include "tests/support/morla_driving_w32.h"
+#include "tests/support/morla_process_w32.h"
+#include "tests/support/recorded_reports.h"
+
+namespace {
+
+constexpr const char* kProjectKey = "Software\\rmc\\Morla\\difftest";
+
+void PutString(HKEY key, const char* name, const std::string& text) {
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), DWORD(text.size() + 1));
+}
+
+std::string GetString(const char* name) {
+    char text[1024] = "";
+    DWORD size = sizeof text;
+    if (SHGetValueA(HKEY_CURRENT_USER, kProjectKey, name, nullptr, text, &size) != ERROR_SUCCESS) return "<none>";
+    return text;
+}
+
+void SetCurrentProject(const char* name) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\rmc\\Morla", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    PutString(key, "CurrentProject", name);
+    RegCloseKey(key);
+}
+
+std::string Shot(const char* name) { return EnvPath("MORLA_SCREENSHOT_DIR") + "\\" + name; }
+
+bool WaitForFile(const std::string& path, const std::string& text, DWORD ms = 10000) {
+    for (DWORD waited = 0; waited < ms; waited += 100, Sleep(100))
+        if (ReadWholeFile(path) == text) return true;
+    return false;
+}
+
+// A project "difftest" in a fresh directory with two files, A.C and B.C.
+class DiffProgram : public ::testing::Test {
+protected:
+    std::string dir;
+    MorlaProcess morla;
+
+    void SetUp() override {
+        {
+            MorlaProcess first;  // the first run records the compiler root
+            ASSERT_TRUE(first.Start("/w"));
+        }
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        dir = std::string(temp) + "morla_diff_e2e";
+        std::string command = "cmd /c rmdir /s /q \"" + dir + "\"";
+        system(command.c_str());
+        CreateDirectoryA(dir.c_str(), nullptr);
+        std::ofstream(dir + "\\A.C", std::ios::binary) << "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n";
+        std::ofstream(dir + "\\B.C", std::ios::binary) << "one\r\nTWO\r\nthree\r\nfour\r\nsix\r\nseven\r\n";
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProjectKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        std::string root = EnvPath("MORLA_SUITE_ROOT");
+        PutString(key, "Name", "difftest");
+        PutString(key, "ProjectPath", dir);
+        PutString(key, "SourcesDir", dir);
+        PutString(key, "CompilerFlags", "136");
+        PutString(key, "MakeName", root + "\\bin\\make.exe");
+        PutString(key, "MakeDir", dir + "\\rmc");
+        PutString(key, "PrjFiles", "2");
+        PutString(key, "File1", "A.C");
+        PutString(key, "File2", "B.C");
+        RegCloseKey(key);
+        SetCurrentProject("difftest");
+    }
+    void TearDown() override {
+        morla.Stop();
+        SetCurrentProject("");
+        SHDeleteKeyA(HKEY_CURRENT_USER, kProjectKey);
+    }
+    HWND Open(UINT command, const char* title) {
+        PostMessageA(morla.frame, WM_COMMAND, command, 0);
+        return WaitForWindow(morla.process.dwProcessId, title);
+    }
+    HWND DiffMerge(const std::string& name1, const std::string& name2, const std::string& output = "",
+                   int check = 0) {
+        HWND form = Open(kCmdDiff, "Diff/Merge");
+        if (!form) return nullptr;
+        SetDlgItemTextA(form, 200, name1.c_str());
+        SetDlgItemTextA(form, 201, name2.c_str());
+        SetDlgItemTextA(form, 202, output.c_str());
+        if (check) SendDlgItemMessageA(form, check, BM_SETCHECK, BST_CHECKED, 0);
+        PostMessageA(form, WM_COMMAND, IDOK, 0);
+        return form;
+    }
+    static std::string Label(HWND w, int id) { return WindowText(GetDlgItem(w, id)); }
+};
+
+TEST_F(DiffProgram, TheViewListsBothTextsSideBySideAndStepsThroughTheHunks) {
+    ASSERT_TRUE(morla.Start("\"" + dir + "\\A.C\""));
+    // An unsaved change in the editor is compared as it stands.
+    HWND client = FindWindowExA(morla.frame, nullptr, "MDIClient", nullptr);
+    HWND editor = WaitForEditor(morla.frame);
+    ASSERT_NE(editor, nullptr);
+    SendMessageA(editor, WM_CHAR, 'z', 1);
+    ASSERT_NE(DiffMerge(dir + "\\A.C", dir + "\\B.C"), nullptr);
+    HWND view = WaitForWindow(morla.process.dwProcessId, "A.C vs B.C");
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> rows = ListRows(GetDlgItem(view, kDiffRows));
+    std::vector<std::string> expected = {
+        "    1 zone\t    1 one",     "    2 two\t    2 TWO", "    3 three\t    3 three",
+        "    4 four\t    4 four",    "    5 five\t    5 six", "\t    6 seven",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Label(view, kDiffLabel1), "Erase 2 lines beginning with line 1");
+    EXPECT_EQ(Label(view, kDiffLabel2), "Add 2 lines beginning with line 1");
+    SaveScreenBitmap(Shot("diff_view_first.bmp"));
+    SendMessageA(view, WM_COMMAND, MAKEWPARAM(kDiffNext, BN_CLICKED), 0);
+    EXPECT_EQ(Label(view, kDiffLabel1), "Erase 1 lines beginning with line 5");
+    EXPECT_EQ(Label(view, kDiffLabel2), "Add 2 lines beginning with line 5");
+    SendMessageA(view, WM_COMMAND, MAKEWPARAM(kDiffNext, BN_CLICKED), 0);  // at the end: stays
+    EXPECT_EQ(Label(view, kDiffLabel1), "Erase 1 lines beginning with line 5");
+    SaveScreenBitmap(Shot("diff_view_second.bmp"));
+    (void)client;
+
+    // Show changes: the document against its file on disk.
+    SetForegroundWindow(morla.frame);
+    SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+    PostMessageA(morla.frame, WM_COMMAND, kCmdShowChanges, 0);
+    HWND changes = WaitForWindow(morla.process.dwProcessId, "A.C (SAVED) vs A.C");
+    ASSERT_NE(changes, nullptr);
+    EXPECT_EQ(ListRows(GetDlgItem(changes, kDiffRows))[0], "    1 one\t    1 zone");
+    EXPECT_EQ(Label(changes, kDiffLabel1), "Erase 1 lines beginning with line 1");
+    EXPECT_FALSE(IsWindow(view));  // one view at a time
+    SaveScreenBitmap(Shot("diff_show_changes.bmp"));
+    QuitDiscardingChanges(morla);
+}
+
+TEST_F(DiffProgram, TheMergeTakesAndRefusesHunksThenWritesTheOutput) {
+    ASSERT_TRUE(morla.Start("/w"));
+    ASSERT_NE(DiffMerge(dir + "\\A.C", dir + "\\B.C", dir + "\\M.C", 305), nullptr);
+    HWND merge = WaitForWindow(morla.process.dwProcessId, "Merge of A.C and B.C");
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(Label(merge, kDiffCounter), "Diff. 1 de 2");
+    SaveScreenBitmap(Shot("diff_merge.bmp"));
+    SendMessageA(merge, WM_COMMAND, MAKEWPARAM(kDiffTake, BN_CLICKED), 0);
+    EXPECT_EQ(Label(merge, kDiffCounter), "Diff. 2 de 2");
+    EXPECT_EQ(GetFileAttributesA((dir + "\\M.C").c_str()), INVALID_FILE_ATTRIBUTES);  // nothing before the end
+    PostMessageA(merge, WM_COMMAND, MAKEWPARAM(kDiffRefuse, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitForFile(dir + "\\M.C", "one\r\nTWO\r\nthree\r\nfour\r\nfive\r\n"));
+    EXPECT_EQ(WaitForStatus(morla.frame, "Merge finished"), "Merge finished");
+    EXPECT_FALSE(IsWindow(merge));
+}
+
+TEST_F(DiffProgram, AReleaseIsSavedWithTheProjectAndShown) {
+    // Two revisions of A.C and one of B.C, put as another session of CMS would.
+    CmsSession s;
+    char name[64] = "";
+    DWORD size = sizeof name;
+    ASSERT_TRUE(GetUserNameA(name, &size));
+    s.user = name;
+    s.work_dir = dir;
+    s.cms_dir = dir + "\\CMS";
+    CreateDirectoryA(s.cms_dir.c_str(), nullptr);
+    RecordedReports reports;
+    for (const char* file : {"A.C", "B.C", "A.C"}) {
+        if (std::string(file) == "A.C") std::ofstream(dir + "\\A.C", std::ios::app | std::ios::binary) << "more\r\n";
+        PutRequest put;
+        put.work_file = file;
+        put.keep = true;
+        ASSERT_TRUE(Put(s, put)) << file;
+        Sleep(1100);
+    }
+    ASSERT_TRUE(morla.Start("\"" + dir + "\\A.C\""));
+    HWND save = Open(kCmdCmsSaveRelease, "Save a release");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(ListRows(GetDlgItem(save, kRelModules)),
+              (std::vector<std::string>{"A.C                            1.2", "B.C                            1.1"}));
+    SetDlgItemTextA(save, kRelName, "beta");
+    Sleep(300);  // painted whole
+    SaveScreenBitmap(Shot("release_save.bmp"));
+    PostMessageA(save, WM_COMMAND, IDOK, 0);
+    std::string question = AnswerBox(morla.process.dwProcessId, "Information", IDYES);
+    EXPECT_EQ(question, "Release description empty. Use default?");
+    Sleep(500);
+    EXPECT_EQ(GetString("ReleasesListLen"), "1");
+    EXPECT_EQ(GetString("Release1"), "beta");
+    EXPECT_EQ(GetString("Release1Description1"), "Release beta");
+    EXPECT_EQ(GetString("Release1File1"), "A.C,1.2");
+    EXPECT_EQ(GetString("Release1File2"), "B.C,1.1");
+    EXPECT_EQ(GetString("Release1Author"), name);
+
+    HWND show = Open(kCmdCmsShowRelease, "Choose a release");
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(ListRows(GetDlgItem(show, kRelList)), std::vector<std::string>{"beta"});
+    EXPECT_EQ(ListRows(GetDlgItem(show, kRelFiles)),
+              (std::vector<std::string>{"A.C                            1.2", "B.C                            1.1"}));
+    Sleep(300);
+    SaveScreenBitmap(Shot("release_show.bmp"));
+    PostMessageA(show, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
