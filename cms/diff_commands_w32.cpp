@@ -147,7 +147,7 @@ void RunDiffRequest(const DiffMergeRequest& rq) {
 void DiffMergeCommand() {
     static DiffMergeRequest rq;  // the dialog offers the last request again
     rq.name1 = rq.name1.empty() ? CurrentPath() : rq.name1;
-    if (!RunForm("Diff/Merge", "A directory, or a directory and a pattern such as C:\\src\\*.c, compares file by file.",
+    if (!RunForm("Diff/Merge", "Directories, or patterns such as C:\\src\\*.c, are compared file by file.",
                  {{"File/Directory 1 :", &rq.name1}, {"File/Directory 2 :", &rq.name2}, {"Output file :", &rq.output}},
                  {{"Ignore spaces", &rq.ignore_spaces},
                   {"Ignore case", &rq.ignore_case},

@@ -38,6 +38,14 @@ std::string Upper(std::string s) {
 
 DiffWindow* StateOf(HWND w) { return reinterpret_cast<DiffWindow*>(GetWindowLongPtrA(w, GWLP_USERDATA)); }
 
+bool IsMdiChild(HWND w) { return (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0; }
+
+// MDI children are closed through their client, which then activates the next one.
+void CloseDiffWindow(HWND w) {
+    if (IsMdiChild(w)) SendMessageA(GetParent(w), WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    else DestroyWindow(w);
+}
+
 HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int id) {
     HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
@@ -126,7 +134,7 @@ void FinishMergeWindow(DiffWindow& d) {
     const DiffWindowRequest& rq = d.request;
     MergeResult result = FinishMerge(d.model, rq.file1, rq.file2, rq.output);
     std::string output = rq.output;
-    DestroyWindow(d.window);
+    CloseDiffWindow(d.window);
     ShowStatus("Merge finished");
     if (result == MergeResult::Written || result == MergeResult::Copied) OpenEditorWindow(output.c_str(), false);
 }
@@ -152,7 +160,7 @@ void Command(DiffWindow& d, int id) {
         case kDiffRefuse: Decide(d, true); break;
         case kDiffStop:
             g_dialog_stopped = true;
-            DestroyWindow(d.window);
+            CloseDiffWindow(d.window);
             break;
         default: break;
     }
@@ -161,13 +169,15 @@ void Command(DiffWindow& d, int id) {
 LRESULT CALLBACK DiffWindowProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
     DiffWindow* d = StateOf(w);
     switch (message) {
-        case WM_CREATE:
-            SetWindowLongPtrA(w, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
-            return 0;
+        case WM_CREATE: {
+            void* state = reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams;
+            if (IsMdiChild(w)) state = reinterpret_cast<void*>(static_cast<MDICREATESTRUCTA*>(state)->lParam);
+            SetWindowLongPtrA(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+            break;
+        }
         case WM_SIZE:
             if (d && d->rows) Layout(*d);
-            return 0;
+            break;  // an MDI child's size matters to the client too
         case WM_MEASUREITEM: {
             HDC dc = GetDC(w);
             HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
@@ -190,13 +200,14 @@ LRESULT CALLBACK DiffWindowProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
         case WM_DESTROY:
             if (g_view == w) g_view = nullptr;
             if (g_merge == w) g_merge = nullptr;
-            return 0;
+            break;
         case WM_NCDESTROY:
             delete d;
             SetWindowLongPtrA(w, GWLP_USERDATA, 0);
-            return 0;
-        default: return DefWindowProcA(w, message, wp, lp);
+            break;
+        default: break;
     }
+    return IsMdiChild(w) ? DefMDIChildProcA(w, message, wp, lp) : DefWindowProcA(w, message, wp, lp);
 }
 
 bool RegisterDiffClass() {
@@ -224,7 +235,7 @@ void RunModally(HWND w, HWND owner) {
     MSG m;
     while (IsWindow(w) && GetMessageA(&m, nullptr, 0, 0) > 0) {
         if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE && (m.hwnd == w || IsChild(w, m.hwnd))) {
-            DestroyWindow(w);
+            CloseDiffWindow(w);
             continue;
         }
         TranslateMessage(&m);
@@ -255,14 +266,23 @@ DiffWindowResult ShowDiffWindow(const DiffWindowRequest& request) {
         return DiffWindowResult::Identical;
     }
     HWND& slot = request.kind == DiffWindowKind::Merge ? g_merge : g_view;
-    if (slot && request.kind != DiffWindowKind::Dialog) DestroyWindow(slot);
+    if (slot && request.kind != DiffWindowKind::Dialog) CloseDiffWindow(slot);
     bool merge = request.kind == DiffWindowKind::Merge, dialog = request.kind == DiffWindowKind::Dialog;
-    // A dialog belongs to the window it was asked from (a revision list, say); the others to the frame.
+    // The view and the merge window are MDI children beside the editor windows; a dialog
+    // belongs to the window it was asked from (a revision list, say).
     HWND owner = g_app ? g_app->frame : nullptr;
-    if (dialog && GetActiveWindow()) owner = GetActiveWindow();
-    HWND w = CreateWindowExA(WS_EX_TOOLWINDOW, kDiffWindowClass, TitleOf(request).c_str(),
-                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 900, 560, owner,
-                             nullptr, GetModuleHandleA(nullptr), d);
+    HWND client = g_app ? g_app->mdi_client : nullptr;
+    HWND w = nullptr;
+    if (!dialog && client) {
+        w = CreateMDIWindowA(kDiffWindowClass, TitleOf(request).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, client,
+                             GetModuleHandleA(nullptr), reinterpret_cast<LPARAM>(d));
+    } else {
+        if (GetActiveWindow()) owner = GetActiveWindow();
+        w = CreateWindowExA(WS_EX_TOOLWINDOW, kDiffWindowClass, TitleOf(request).c_str(),
+                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 900, 560, owner,
+                            nullptr, GetModuleHandleA(nullptr), d);
+    }
     if (!w) {
         delete d;
         ShowError(FormatText("%s failed. Error code %d", "CreateWindow", int(GetLastError())));

@@ -103,6 +103,16 @@ protected:
         return form;
     }
     static std::string Label(HWND w, int id) { return WindowText(GetDlgItem(w, id)); }
+    // The diff view and the merge window are MDI children of the frame; found once they
+    // are shown, with their labels filled.
+    HWND WaitForDiffWindow(const char* title) {
+        HWND client = FindWindowExA(morla.frame, nullptr, "MDIClient", nullptr);
+        for (int waited = 0; waited < 10000; waited += 100, Sleep(100)) {
+            HWND w = FindWindowExA(client, nullptr, kDiffWindowClass, title);
+            if (w && IsWindowVisible(w) && GetDlgItem(w, kDiffLabel1) && !Label(w, kDiffLabel1).empty()) return w;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(DiffProgram, TheViewListsBothTextsSideBySideAndStepsThroughTheHunks) {
@@ -113,7 +123,7 @@ TEST_F(DiffProgram, TheViewListsBothTextsSideBySideAndStepsThroughTheHunks) {
     ASSERT_NE(editor, nullptr);
     SendMessageA(editor, WM_CHAR, 'z', 1);
     ASSERT_NE(DiffMerge(dir + "\\A.C", dir + "\\B.C"), nullptr);
-    HWND view = WaitForWindow(morla.process.dwProcessId, "A.C vs B.C");
+    HWND view = WaitForDiffWindow("A.C vs B.C");
     ASSERT_NE(view, nullptr);
     std::vector<std::string> rows = ListRows(GetDlgItem(view, kDiffRows));
     std::vector<std::string> expected = {
@@ -130,13 +140,11 @@ TEST_F(DiffProgram, TheViewListsBothTextsSideBySideAndStepsThroughTheHunks) {
     SendMessageA(view, WM_COMMAND, MAKEWPARAM(kDiffNext, BN_CLICKED), 0);  // at the end: stays
     EXPECT_EQ(Label(view, kDiffLabel1), "Erase 1 lines beginning with line 5");
     SaveScreenBitmap(Shot("diff_view_second.bmp"));
-    (void)client;
 
     // Show changes: the document against its file on disk.
-    SetForegroundWindow(morla.frame);
     SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
     PostMessageA(morla.frame, WM_COMMAND, kCmdShowChanges, 0);
-    HWND changes = WaitForWindow(morla.process.dwProcessId, "A.C (SAVED) vs A.C");
+    HWND changes = WaitForDiffWindow("A.C (SAVED) vs A.C");
     ASSERT_NE(changes, nullptr);
     EXPECT_EQ(ListRows(GetDlgItem(changes, kDiffRows))[0], "    1 one\t    1 zone");
     EXPECT_EQ(Label(changes, kDiffLabel1), "Erase 1 lines beginning with line 1");
@@ -148,7 +156,7 @@ TEST_F(DiffProgram, TheViewListsBothTextsSideBySideAndStepsThroughTheHunks) {
 TEST_F(DiffProgram, TheMergeTakesAndRefusesHunksThenWritesTheOutput) {
     ASSERT_TRUE(morla.Start("/w"));
     ASSERT_NE(DiffMerge(dir + "\\A.C", dir + "\\B.C", dir + "\\M.C", 305), nullptr);
-    HWND merge = WaitForWindow(morla.process.dwProcessId, "Merge of A.C and B.C");
+    HWND merge = WaitForDiffWindow("Merge of A.C and B.C");
     ASSERT_NE(merge, nullptr);
     EXPECT_EQ(Label(merge, kDiffCounter), "Diff. 1 de 2");
     SaveScreenBitmap(Shot("diff_merge.bmp"));
