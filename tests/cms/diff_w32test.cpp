@@ -11,6 +11,7 @@
 #include "cms/cms_session.h"
 #include "cms/diff_window_w32.h"
 #include "cms/release_commands_w32.h"
+#include "cms/revision_dialog_w32.h"
 #include "cms/revision_ops.h"
 #include "shell/command_ids.h"
 #include "tests/support/morla_driving_w32.h"
@@ -215,6 +216,31 @@ TEST_F(DiffProgram, AReleaseIsSavedWithTheProjectAndShown) {
     Sleep(300);
     SaveScreenBitmap(Shot("release_show.bmp"));
     PostMessageA(show, WM_COMMAND, IDCANCEL, 0);
+    Sleep(300);
+
+    // The revisions of A.C, and the two compared in the diff dialog.
+    HWND revisions = Open(kCmdCmsRevisions, "CMS: Revisions");
+    ASSERT_NE(revisions, nullptr);
+    std::vector<std::string> lines = ListRows(GetDlgItem(revisions, kRevList));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 5), "1.2  ");
+    EXPECT_EQ(lines[1].substr(0, 5), "1.1  ");
+    EXPECT_NE(lines[0].find("2026,"), std::string::npos) << lines[0];
+    SendDlgItemMessageA(revisions, kRevList, LB_SETSEL, TRUE, 1);
+    PostMessageA(revisions, WM_COMMAND, kRevDiff, 0);
+    HWND dialog = WaitForWindow(morla.process.dwProcessId, "A.C 1.1 vs A.C 1.2");
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 50 && Label(dialog, kDiffCounter).empty(); ++i) Sleep(100);
+    EXPECT_EQ(Label(dialog, kDiffCounter), "Diff. 1 de 1");
+    EXPECT_EQ(Label(dialog, kDiffLabel2), "Add 1 lines beginning with line 7");
+    Sleep(300);
+    SaveScreenBitmap(Shot("revision_diff.bmp"));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kDiffNext, BN_CLICKED), 0);
+    EXPECT_EQ(WaitForStatus(morla.frame, "No next diff"), "No next diff");
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kDiffStop, BN_CLICKED), 0);
+    for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
+    EXPECT_FALSE(IsWindow(dialog));
+    PostMessageA(revisions, WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace
