@@ -132,10 +132,11 @@ void BM_DirectoryComparison_Morla(benchmark::State& state) {
         for (const fs::path& dir : dirs) {
             fs::path other = d / "b" / fs::relative(dir, d / "a");
             for (const auto& [p1, p2] : FilesToCompare(dir.string(), "*.*", other.string())) {
+                ++compared;
+                if (IdenticalFiles(p1, p2)) continue;
                 std::string a, b;
                 ReadTextFile(p1, a);
                 ReadTextFile(p2, b);
-                ++compared;
                 differing += !DiffLines(SplitLines(a), SplitLines(b)).empty();
             }
         }

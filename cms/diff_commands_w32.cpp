@@ -103,11 +103,18 @@ void CompareDirectories(const DiffMergeRequest& rq, const DiffSide& side1, const
             TranslateMessage(&m);
             DispatchMessageA(&m);
         }
-        if ((GetAsyncKeyState(VK_ESCAPE) & 0x8000) || !ShowPair(rq, path1, path2, true, differing)) {
+        if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) {
             stopped = true;
             break;
         }
         ++compared;
+        // Files the same on disk need no more, unless an editor holds changes to one of them.
+        bool edited = FindDocument(path1.c_str(), false) || FindDocument(path2.c_str(), false);
+        if (!edited && IdenticalFiles(path1, path2)) continue;
+        if (!ShowPair(rq, path1, path2, true, differing)) {
+            stopped = true;
+            break;
+        }
     }
     ShowStatus(FormatText("%d files compared, %d differ%s", compared, differing, stopped ? ". Stopped" : ""));
 }

@@ -75,6 +75,14 @@ bool MatchesPattern(const std::string& pattern, const std::string& name) {
     return p == pattern.size();
 }
 
+bool IdenticalFiles(const std::string& path1, const std::string& path2) {
+    std::error_code ec1, ec2;
+    auto size1 = fs::file_size(path1, ec1), size2 = fs::file_size(path2, ec2);
+    if (ec1 || ec2 || size1 != size2) return false;
+    std::string bytes1, bytes2;
+    return ReadFileBytes(path1, bytes1) && ReadFileBytes(path2, bytes2) && bytes1 == bytes2;
+}
+
 std::vector<std::pair<std::string, std::string>> FilesToCompare(const std::string& dir1, const std::string& pattern,
                                                                  const std::string& dir2) {
     std::vector<std::string> names;

@@ -31,6 +31,10 @@ std::string CheckDiffRequest(const DiffMergeRequest& request, const DiffSide& si
 // matches every name.
 bool MatchesPattern(const std::string& pattern, const std::string& name);
 
+// Whether two files hold the same bytes: the quick answer for most files of two trees,
+// before they are read as texts and compared line by line.
+bool IdenticalFiles(const std::string& path1, const std::string& path2);
+
 // The files of dir1 that match the pattern, each with the file of the same name in dir2,
 // in name order.
 std::vector<std::pair<std::string, std::string>> FilesToCompare(const std::string& dir1, const std::string& pattern,

@@ -302,3 +302,26 @@ TEST(DiffNames, PatternsDirectoriesAndRequestChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+using Trees = CmsFixture;
+
+TEST_F(Trees, FilesOfThePatternPairedWithTheirNamesakesAndSameBytesTold) {
+    std::filesystem::create_directories(root / "other");
+    WriteWork("b.c", "b\n");
+    WriteWork("a.c", "a\n");
+    WriteWork("notes.txt", "n\n");
+    std::string other = (root / "other").string();
+    WriteBytes(JoinPath(other, "a.c"), ToDiskText("a\n"));
+    WriteBytes(JoinPath(other, "b.c"), ToDiskText("B\n"));
+    auto pairs = FilesToCompare(Work(""), "*.c", other);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(FileNamePart(pairs[0].first), "a.c");
+    EXPECT_EQ(pairs[0].second, JoinPath(other, "a.c"));
+    EXPECT_TRUE(IdenticalFiles(pairs[0].first, pairs[0].second));
+    EXPECT_FALSE(IdenticalFiles(pairs[1].first, pairs[1].second));
+    EXPECT_FALSE(IdenticalFiles(Work("a.c"), JoinPath(other, "missing.c")));
+}
+
+}  // namespace
