@@ -59,29 +59,33 @@ struct SaveReleaseDialog {
     Release release;
 };
 
-void ExcludeModule(HWND dialog) {
-    HWND list = GetDlgItem(dialog, kRelModules);
-    LRESULT at = SendMessageA(list, LB_GETCURSEL, 0, 0);
+// The selected module line: its place and its module; false, reported, with none selected.
+bool SelectedModule(HWND list, LRESULT& at, std::string& module) {
+    at = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (at == LB_ERR) {
         ShowError(FormatText("Select a %s first", "module"));
-        return;
+        return false;
     }
-    std::string line = ListLine(list, at);
-    if (Ask(FormatText("Exclude %s ?", line.substr(0, line.find(' ')).c_str()))) SendMessageA(list, LB_DELETESTRING, WPARAM(at), 0);
+    module = ListLine(list, at);
+    module = module.substr(0, module.find(' '));
+    return true;
+}
+
+void ExcludeModule(HWND dialog) {
+    HWND list = GetDlgItem(dialog, kRelModules);
+    LRESULT at;
+    std::string module;
+    if (SelectedModule(list, at, module) && Ask(FormatText("Exclude %s ?", module.c_str())))
+        SendMessageA(list, LB_DELETESTRING, WPARAM(at), 0);
 }
 
 void ChooseRevision(HWND dialog, SaveReleaseDialog& d) {
     HWND list = GetDlgItem(dialog, kRelModules);
-    LRESULT at = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (at == LB_ERR) {
-        ShowError(FormatText("Select a %s first", "module"));
-        return;
-    }
-    std::string module = ListLine(list, at);
-    module = module.substr(0, module.find(' '));
+    LRESULT at;
+    std::string module, number;
+    if (!SelectedModule(list, at, module)) return;
     CmsTarget t = *d.target;
     RetargetCms(t, JoinPath(CmsState().work_dir, module));
-    std::string number;
     if (!PickRevision(t, number)) return;
     SendMessageA(list, LB_DELETESTRING, WPARAM(at), 0);
     SendMessageA(list, LB_INSERTSTRING, WPARAM(at), reinterpret_cast<LPARAM>(ModuleLine(module, number, true).c_str()));

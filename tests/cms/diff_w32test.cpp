@@ -14,6 +14,7 @@
 #include "cms/revision_dialog_w32.h"
 #include "cms/revision_ops.h"
 #include "shell/command_ids.h"
+#include "tests/cms/program_project_w32.h"
 #include "tests/support/morla_driving_w32.h"
 #include "tests/support/morla_process_w32.h"
 #include "tests/support/recorded_reports.h"
@@ -22,22 +23,11 @@ namespace {
 
 constexpr const char* kProjectKey = "Software\\rmc\\Morla\\difftest";
 
-void PutString(HKEY key, const char* name, const std::string& text) {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), DWORD(text.size() + 1));
-}
-
 std::string GetString(const char* name) {
     char text[1024] = "";
     DWORD size = sizeof text;
     if (SHGetValueA(HKEY_CURRENT_USER, kProjectKey, name, nullptr, text, &size) != ERROR_SUCCESS) return "<none>";
     return text;
-}
-
-void SetCurrentProject(const char* name) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\rmc\\Morla", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    PutString(key, "CurrentProject", name);
-    RegCloseKey(key);
 }
 
 std::string Shot(const char* name) { return EnvPath("MORLA_SCREENSHOT_DIR") + "\\" + name; }
@@ -59,27 +49,11 @@ protected:
             MorlaProcess first;  // the first run records the compiler root
             ASSERT_TRUE(first.Start("/w"));
         }
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        dir = std::string(temp) + "morla_diff_e2e";
-        std::string command = "cmd /c rmdir /s /q \"" + dir + "\"";
-        system(command.c_str());
-        CreateDirectoryA(dir.c_str(), nullptr);
+        dir = FreshTempDirectory("morla_diff_e2e");
         std::ofstream(dir + "\\A.C", std::ios::binary) << "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n";
         std::ofstream(dir + "\\B.C", std::ios::binary) << "one\r\nTWO\r\nthree\r\nfour\r\nsix\r\nseven\r\n";
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProjectKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        std::string root = EnvPath("MORLA_SUITE_ROOT");
-        PutString(key, "Name", "difftest");
-        PutString(key, "ProjectPath", dir);
-        PutString(key, "SourcesDir", dir);
-        PutString(key, "CompilerFlags", "136");
-        PutString(key, "MakeName", root + "\\bin\\make.exe");
-        PutString(key, "MakeDir", dir + "\\rmc");
-        PutString(key, "PrjFiles", "2");
-        PutString(key, "File1", "A.C");
-        PutString(key, "File2", "B.C");
+        HKEY key = WriteProgramProject(kProjectKey, "difftest", dir, {"A.C", "B.C"});
+        ASSERT_NE(key, nullptr);
         RegCloseKey(key);
         SetCurrentProject("difftest");
     }
