@@ -144,6 +144,29 @@ TEST_F(DiffProgram, TheMergeTakesAndRefusesHunksThenWritesTheOutput) {
     EXPECT_FALSE(IsWindow(merge));
 }
 
+TEST_F(DiffProgram, DirectoriesAreComparedFileByFileUntilStopped) {
+    for (const char* sub : {"\\one", "\\two"}) CreateDirectoryA((dir + sub).c_str(), nullptr);
+    for (const char* name : {"a.c", "b.c", "c.c", "d.txt"}) {
+        std::ofstream(dir + "\\one\\" + name, std::ios::binary) << "same\r\n" << name << "\r\n";
+        std::ofstream(dir + "\\two\\" + name, std::ios::binary) << "same\r\n" << (name[0] == 'a' ? "a.c" : "changed") << "\r\n";
+    }
+    ASSERT_TRUE(morla.Start("/w"));
+    ASSERT_NE(DiffMerge(dir + "\\one\\*.c", dir + "\\two"), nullptr);
+    // a.c is the same in both; b.c differs and comes in the diff dialog.
+    HWND dialog = WaitForWindow(morla.process.dwProcessId, "B.C vs B.C");
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 50 && Label(dialog, kDiffCounter).empty(); ++i) Sleep(100);
+    EXPECT_EQ(Label(dialog, kDiffCounter), "Diff. 1 de 1");
+    EXPECT_EQ(ListRows(GetDlgItem(dialog, kDiffRows)),
+              (std::vector<std::string>{"    1 same\t    1 same", "    2 b.c\t    2 changed"}));
+    EXPECT_EQ(StatusText(morla.frame), "Comparing b.c (2 of 3). Escape stops");
+    Sleep(300);
+    SaveScreenBitmap(Shot("diff_directories.bmp"));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kDiffStop, BN_CLICKED), 0);
+    EXPECT_EQ(WaitForStatus(morla.frame, "2 files compared, 1 differ. Stopped"), "2 files compared, 1 differ. Stopped");
+    EXPECT_EQ(WaitForWindow(morla.process.dwProcessId, "C.C vs C.C", 500), nullptr);  // c.c never came
+}
+
 TEST_F(DiffProgram, AReleaseIsSavedWithTheProjectAndShown) {
     // Two revisions of A.C and one of B.C, put as another session of CMS would.
     CmsSession s;
