@@ -41,7 +41,7 @@ TEST(PatchMutation, DamagedScriptsAreRefusedOrApplied) {
     const std::string source_text = "one\ntwo\nthree";
     LineList source = SplitLines(source_text);
     std::mt19937 random(20261213);
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 20000; ++round) {
         std::string script = Mutated(seeds[size_t(round) % std::size(seeds)], random);
         long a = 0, b = 0;
         ReadPatchTrailer(script, a, b);
