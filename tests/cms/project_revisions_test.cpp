@@ -3,6 +3,7 @@
 #include "cms/archive.h"
 #include "cms/project_revisions.h"
 #include "cms/revision_ops.h"
+#include "cms/revision_text.h"
 #include "tests/cms/cms_fixture.h"
 
 namespace {
@@ -73,6 +74,26 @@ TEST_F(ProjectRevisions, ModulesNeedingUpdateAreFoundPutAndGotElsewhere) {
     EXPECT_TRUE(ModulesNeedingUpdate(session, modules, nullptr, stopped).empty());
     EXPECT_TRUE(stopped);
     EXPECT_EQ(reports.questions.back(), "File new.c doesn't exist. Continue?");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectRevisions, ARevisionsTextIsReadWithoutChangingTheArchiveAndGotUnderItsOwnName) {
+    PutText("a.c", "a1\n");
+    PutText("a.c", "a2\n");
+    std::string before = ReadBytes(Archive("a.c")), log = ReadBytes(Archive("LOGFILE.LOG")), text;
+    ASSERT_TRUE(ReadRevisionText(session, "a.c", "1.1", text));
+    EXPECT_EQ(text, "a1\n");
+    ASSERT_TRUE(ReadRevisionText(session, "a.c", "", text));
+    EXPECT_EQ(text, "a2\n");
+    EXPECT_EQ(ReadBytes(Archive("a.c")), before);
+    EXPECT_EQ(ReadBytes(Archive("LOGFILE.LOG")), log);
+    EXPECT_FALSE(ReadRevisionText(session, "a.c", "1.1.1.1", text));
+    EXPECT_EQ(reports.errors.size(), 1u);
+    EXPECT_EQ(RevisionFileName("hello.c", "1.2"), "hello_1.2.c");
+    EXPECT_EQ(RevisionFileName("Makefile", "1.3.1.1"), "Makefile_1.3.1.1");
 }
 
 }  // namespace
