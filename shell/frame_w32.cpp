@@ -86,6 +86,7 @@ void UpdateMenuState(HMENU menu) {
         context.project_current = true;
         context.project_named = !project->name.empty();
         context.project_has_make = project->has_make;
+        context.project_has_releases = !project->releases.empty();
         context.link_disabled = (project->compiler_flags & 0x400) != 0;
     }
     if (EditWindow* view = CurrentView()) {

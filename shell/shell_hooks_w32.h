@@ -15,6 +15,7 @@ struct ShellHooks {
     void (*go_to_line)(int line);                        // in the current editor window, from 1
     // The file an editor window shows and its caret line; false for other windows.
     bool (*describe_window)(HWND child, char* path, int path_size, int* line);
+    void (*show_changes_view)();  // the current document against its saved file, side by side
 };
 
 extern ShellHooks g_shell_hooks;

@@ -21,9 +21,6 @@ namespace {
 const uint16_t kNotYetBuilt[] = {
     // The debugger.
     kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
-    // Differences, merge, patches, releases and the project-wide revision commands.
-    kCmdDiff, kCmdCmsDifferences, kCmdApplyPatch, kCmdCmsGetAll, kCmdCmsPutAll, kCmdCmsRevisions, kCmdCmsGetRelease,
-    kCmdCmsSaveRelease, kCmdCmsShowRelease, kCmdCmsQuery, kCmdCmsFunctionHistory,
     // Cross reference and the analysis commands known by their descriptions alone.
     kCmdXrefReport, kCmdStructureList, kCmdFunctionDescription, kCmdTimeStamp, kCmdFileDescription,
     kCmdFindFunction, kCmdLocals, kCmdCommonSymbols, kCmdFunctionTree, kCmdCopyFunction, kCmdAudit, kCmdUsage,
