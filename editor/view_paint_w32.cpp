@@ -142,9 +142,13 @@ void RecordShownRows(const EditWindow* v) {
     if (!path || !*path || v != CurrentView()) return;
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return;
-    for (const ViewRow& row : v->shown)
-        std::fprintf(f, "%d\t%.*s\n", row.number, row.text.empty() ? 0 : static_cast<int>(row.text.size()) - 1,
-                     row.text.c_str());
+    // The debugger's margin marks follow a row's text after a second tab.
+    for (const ViewRow& row : v->shown) {
+        std::fprintf(f, "%d\t%.*s", row.number, row.text.empty() ? 0 : static_cast<int>(row.text.size()) - 1, row.text.c_str());
+        if (row.debugging && (row.marks & (kMarkExecution | kMarkBreakpoint)))
+            std::fprintf(f, "\t%s%s", row.marks & kMarkExecution ? "current " : "", row.marks & kMarkBreakpoint ? "breakpoint" : "");
+        std::fputc('\n', f);
+    }
     std::fclose(f);
 }
 

@@ -14,6 +14,7 @@ void InstallProjects();
 void InstallCms();
 void InstallGrep();
 void InstallBinaryTools();
+void InstallDebugger();
 void EnterReopenedProject();
 
 void InstallSubsystems() {
@@ -25,6 +26,7 @@ void InstallSubsystems() {
     InstallCms();
     InstallGrep();
     InstallBinaryTools();
+    InstallDebugger();
     InstallShellCommands();
     g_build_go_to_line = g_shell_hooks.go_to_line;
 }

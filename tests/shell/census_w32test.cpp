@@ -19,8 +19,8 @@ namespace {
 
 // Still to be built, by subsystem; a subsystem built takes its row off.
 const uint16_t kNotYetBuilt[] = {
-    // The debugger.
-    kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
+    // The debugger's profiler.
+    kCmdProfile,
     // Differences, merge, patches, releases and the project-wide revision commands.
     kCmdDiff, kCmdCmsDifferences, kCmdApplyPatch, kCmdCmsGetAll, kCmdCmsPutAll, kCmdCmsRevisions, kCmdCmsGetRelease,
     kCmdCmsSaveRelease, kCmdCmsShowRelease, kCmdCmsQuery, kCmdCmsFunctionHistory,
