@@ -177,7 +177,8 @@ std::vector<std::string> ReturnValueRows(const DebugSession& s) {
     std::vector<std::string> rows;
     for (const ReturnValue& r : s.return_values) {
         const char* name = r.function ? NameOfAddress(s.image, r.function) : nullptr;
-        rows.push_back(FormatString("%s() returns %d (0x%x)", name ? name : "?", static_cast<int>(r.value), r.value));
+        std::string called = name ? name : r.function ? FormatString("0x%x", r.function) : std::string("(indirect call)");
+        rows.push_back(FormatString("%s() returns %d (0x%x)", called.c_str(), static_cast<int>(r.value), r.value));
     }
     return rows;
 }

@@ -98,6 +98,23 @@ std::string UnknownBreakpointReport(DebugSession* s, uint32_t address) {
     return text;
 }
 
+// Whether the address follows a call (a step's target inside a called function does not),
+// and the called function when the call names it.
+bool ReturnedFrom(const DebugSession& s, uint32_t address, uint32_t* function) {
+    uint8_t code[6] = {};
+    if (!s.target.read(s.target.context, address - 6, code, 6)) return false;
+    if (code[1] == 0xE8) {
+        uint32_t displacement = code[2] | code[3] << 8 | code[4] << 16 | static_cast<uint32_t>(code[5]) << 24;
+        *function = address + displacement;
+        return true;
+    }
+    for (int length : {2, 3, 6}) {  // FF /2 through a register, [reg+disp8] or [disp32]
+        const uint8_t* at = code + 6 - length;
+        if (at[0] == 0xFF && ((at[1] >> 3) & 7) == 2) return true;
+    }
+    return false;
+}
+
 // The stop at a breakpoint: its module and function become current.
 EventOutcome StopAtBreakpoint(DebugSession* s, uint32_t address, uint32_t line, uint32_t flags) {
     int module = ModuleByAddress(s->image, address);
@@ -195,11 +212,9 @@ EventOutcome OnBreakpoint(DebugSession* s, uint32_t address) {
     }
     SetTrap(s, s->breakpoints.rearm_address != 0);
     if (flags & kBpReturn) {
-        if (s->return_values.size() < kMaxReturnValues) {
-            uint32_t displacement = 0;
-            uint32_t function = ReadU32(s->target, address - 4, &displacement) ? address + displacement : 0;
+        uint32_t function = 0;
+        if (s->return_values.size() < kMaxReturnValues && ReturnedFrom(*s, address, &function))
             s->return_values.push_back({function, s->registers.eax});
-        }
         SetTrap(s, true);
         return Apply(s, DecideStep(s));
     }

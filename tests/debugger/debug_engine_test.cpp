@@ -290,6 +290,7 @@ TEST(Stepping, SameLevelRunsOverACallIntoDoesNot) {
         if (into) {
             EXPECT_EQ(OnBreakpoint(&e.s, target), EventOutcome::Stop);
             EXPECT_EQ(e.s.current_function->name, "_add");
+            EXPECT_TRUE(e.s.return_values.empty()) << "a function's entry is no return";
             EXPECT_EQ(e.shown.line, e.LineOf("int add(int a, int b)") + 1);
         } else {
             EXPECT_EQ(OnBreakpoint(&e.s, target), EventOutcome::Continue) << "the line goes on after the call";

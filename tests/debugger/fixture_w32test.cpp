@@ -33,8 +33,9 @@ TEST(DebugFixturesW32, ProgramsRunToTheirExitCode) {
     for (const char* program : {"fixture.exe", "fortran.exe", "dbgsect.exe", "nosyms.exe"})
         EXPECT_EQ(RunToExit(dir, program), DWORD(kFixtureExitCode)) << program;
     // The debugger's targets that end by themselves.
-    for (const FixtureImage& target : DebugTargets())
+    for (const FixtureImage& target : DebugTargets()) {
         if (target.exit_code) EXPECT_EQ(RunToExit(dir, target.file_name.c_str()), DWORD(target.exit_code)) << target.file_name;
+    }
     RemoveFixtures(dir);
 }
 
