@@ -293,6 +293,7 @@ EventOutcome FirstBreakpoint(Run* run) {
     if (s.attach_mode) {
         if (run->start.attach_event) SetEvent(run->start.attach_event);
         s.attach_context_restored = true;
+        s.stopped = false;  // the program runs on as it did: Break stops it
         ShowWindow(run->frame, SW_SHOW);
         return EventOutcome::Continue;
     }

@@ -152,7 +152,7 @@ TEST_F(Debugger, StopsSetsBreakpointsAndSteps) {
     SendCommand(kCmdDebugSetNextStatement);
     EXPECT_EQ(WaitForMark("    return counter;"), "");
     SendCommand(kCmdDebugGo);
-    EXPECT_EQ(Box("Information"), "Finished. Return code 48") << "counter was 48 before the jump";
+    EXPECT_EQ(Box("Information"), "Finished. Return code 45") << "the jump left out triple(1)";
 }
 
 // A program's handler gets the first chance; a fault nobody handles stops with its name,
