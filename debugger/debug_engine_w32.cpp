@@ -80,14 +80,11 @@ bool ReadContext(Run* run) {
     return true;
 }
 
+// The cache holds the event thread's whole context: only the registers change in it.
 bool WriteRegisters(void* c, const Registers& r) {
     Run* run = static_cast<Run*>(c);
-    CONTEXT context{};
+    CONTEXT context = run->context;
     context.ContextFlags = kContextFlags;
-    if (!GetThreadContext(run->event_thread, &context)) {
-        ReportSystemFailure("GetThreadContext", static_cast<int>(GetLastError()));
-        return false;
-    }
     context.Eax = r.eax, context.Ebx = r.ebx, context.Ecx = r.ecx, context.Edx = r.edx;
     context.Esi = r.esi, context.Edi = r.edi, context.Ebp = r.ebp, context.Esp = r.esp;
     context.Eip = r.eip, context.EFlags = r.eflags;
