@@ -294,31 +294,28 @@ void ShowReturnValues() {
 
 // --- commands ---
 
+// The program runs on: no line is current meanwhile.
+void Resume() {
+    ClearExecutionMarks();
+    DebugGo();
+}
+
 void Go() {
     if (!DebugRunning()) {
         if (!g_starting) StartProgram(nullptr, nullptr);
         return;
     }
-    ClearExecutionMarks();
-    DebugGo();
+    Resume();
 }
 
 void Step(bool into) {
-    if (!Stopped()) return;
-    if (BeginStep(Session(), into)) {
-        ClearExecutionMarks();
-        DebugGo();
-    }
+    if (Stopped() && BeginStep(Session(), into)) Resume();
 }
 void StepIn() { Step(true); }
 void StepOver() { Step(false); }
 
 void StepOutCommand() {
-    if (!Stopped()) return;
-    if (StepOut(Session())) {
-        ClearExecutionMarks();
-        DebugGo();
-    }
+    if (Stopped() && StepOut(Session())) Resume();
 }
 
 void RunToCursor() {
@@ -326,11 +323,7 @@ void RunToCursor() {
     uint32_t line = 0;
     if (!Stopped() || !CaretLine(&file, &line)) return;
     DebugSession* s = Session();
-    int module = ModuleBySourceName(s->image, file.c_str());
-    if (RunToLine(s, module, line)) {
-        ClearExecutionMarks();
-        DebugGo();
-    }
+    if (RunToLine(s, ModuleBySourceName(s->image, file.c_str()), line)) Resume();
 }
 
 void SetNextStatementCommand() {

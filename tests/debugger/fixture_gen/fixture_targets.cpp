@@ -27,9 +27,25 @@ struct Target {
         }
         b.Bytes({0xC3});
     }
+    // The file's comment, its one global (0 at first) and the head of main.
+    void MainHead(const std::string& comment, const std::string& global) {
+        b.Source(comment);
+        b.AddData({"_" + global, S_GDATA32, T_INT4}, {0});
+        b.Source("int " + global + ";");
+        b.Source("");
+        b.Source("int main(void)");
+        b.BeginFunction("_main");
+    }
     void Kernel(const char* function, const std::string& symbol) { b.ImportStub("kernel32.dll", function, symbol); }
-    FixtureImage Done() {
+    // The entry and ExitProcess after the program's code; what the program returns.
+    FixtureImage Done(int exit_code) {
+        Startup();
+        Kernel("ExitProcess", "_ExitProcess@4");
+        return Close(exit_code);
+    }
+    FixtureImage Close(int exit_code) {
         b.EndModule();
+        image.exit_code = exit_code;
         return std::move(image);
     }
 };
@@ -40,12 +56,7 @@ void IncGlobal(FixtureBuilder& b, uint32_t offset) { b.IncData(offset); }
 FixtureImage Loop(const std::string& name, bool exit_process) {
     Target t(name);
     FixtureBuilder& b = t.b;
-    b.Source("/* counts for ever, until the debugger stops it */");
-    b.AddData({"_counter", S_GDATA32, T_INT4}, {0});
-    b.Source("int counter;");
-    b.Source("");
-    b.Source("int main(void)");
-    b.BeginFunction("_main");
+    t.MainHead("/* counts for ever, until the debugger stops it */", "counter");
     b.Local("i", -4, T_INT4);
     b.Code("{");
     b.Prologue(4);
@@ -63,21 +74,16 @@ FixtureImage Loop(const std::string& name, bool exit_process) {
     b.Code("}");
     b.Epilogue();
     b.EndFunction();
-    t.Startup(exit_process);
-    if (exit_process) t.Kernel("ExitProcess", "_ExitProcess@4");
-    return t.Done();
+    if (exit_process) return t.Done(0);
+    t.Startup(false);
+    return t.Close(0);
 }
 
 // A write through a null pointer, inside a handler of the program's own (caught) or not.
 FixtureImage AccessViolation(bool caught) {
     Target t(caught ? "avcaught" : "avfatal");
     FixtureBuilder& b = t.b;
-    b.Source(caught ? "/* a fault that the program handles itself */" : "/* a fault that nobody handles */");
-    b.AddData({"_caught", S_GDATA32, T_INT4}, {0});
-    b.Source("int caught;");
-    b.Source("");
-    b.Source("int main(void)");
-    b.BeginFunction("_main");
+    t.MainHead(caught ? "/* a fault that the program handles itself */" : "/* a fault that nobody handles */", "caught");
     b.Code("{");
     b.Prologue(0);
     if (caught) {
@@ -109,22 +115,13 @@ FixtureImage AccessViolation(bool caught) {
         b.Fix(FixupKind::CodeAddress, 0, "_recovery");
         b.Bytes({0x31, 0xC0, 0xC3});  // ExceptionContinueExecution
     }
-    t.Startup();
-    t.Kernel("ExitProcess", "_ExitProcess@4");
-    FixtureImage image = t.Done();
-    image.exit_code = caught ? 1 : 0;  // uncaught, the system ends it
-    return image;
+    return t.Done(caught ? 1 : 0);  // uncaught, the system ends it
 }
 
 FixtureImage DivideByZero() {
     Target t("divzero");
     FixtureBuilder& b = t.b;
-    b.Source("/* a division by zero */");
-    b.AddData({"_zero", S_GDATA32, T_INT4}, {0});
-    b.Source("int zero;");
-    b.Source("");
-    b.Source("int main(void)");
-    b.BeginFunction("_main");
+    t.MainHead("/* a division by zero */", "zero");
     b.Local("x", -4, T_INT4);
     b.Code("{");
     b.Prologue(4);
@@ -138,9 +135,7 @@ FixtureImage DivideByZero() {
     b.Code("}");
     b.Epilogue();
     b.EndFunction();
-    t.Startup();
-    t.Kernel("ExitProcess", "_ExitProcess@4");
-    return t.Done();
+    return t.Done(0);
 }
 
 FixtureImage DebugOutput() {
@@ -165,12 +160,8 @@ FixtureImage DebugOutput() {
     b.Code("}");
     b.Epilogue();
     b.EndFunction();
-    t.Startup();
-    t.Kernel("ExitProcess", "_ExitProcess@4");
     t.Kernel("OutputDebugStringA", "_OutputDebugStringA@4");
-    FixtureImage image = t.Done();
-    image.exit_code = 3;
-    return image;
+    return t.Done(3);
 }
 
 FixtureImage Threads() {
@@ -222,13 +213,9 @@ FixtureImage Threads() {
     b.Code("}");
     b.Epilogue();
     b.EndFunction();
-    t.Startup();
-    t.Kernel("ExitProcess", "_ExitProcess@4");
     t.Kernel("CreateThread", "_CreateThread@24");
     t.Kernel("WaitForSingleObject", "_WaitForSingleObject@8");
-    FixtureImage image = t.Done();
-    image.exit_code = 42;
-    return image;
+    return t.Done(42);
 }
 
 }  // namespace
