@@ -155,6 +155,44 @@ TEST_F(Debugger, StopsSetsBreakpointsAndSteps) {
     EXPECT_EQ(Box("Information"), "Finished. Return code 45") << "the jump left out triple(1)";
 }
 
+// Stepping past the end of a function the system called lets the system run at full
+// speed and stops at the first line reached back in the program; step in follows a call
+// through an import stub into the DLL's source; stepping past main's end runs the exit.
+TEST_F(Debugger, StepsThroughLibraryCode) {
+    Start("\"" + Path("callback.exe") + "\"");
+    int proc = LineOf("callback.c", "    return 7;");
+    EXPECT_EQ(WaitForLine(LineOf("callback.c", "int main(void)") + 1), "");
+    CaretTo(proc);
+    SendCommand(kCmdDebugInsertBreakpoint);
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    return 7;", "current breakpoint"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("}"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    return result;"), "") << "back from the system";
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 7");
+    SendCommand(kCmdDebugStop);
+    morla.Stop();
+
+    Start("\"" + Path("fixture.exe") + "\"");
+    EXPECT_EQ(WaitForLine(LineOf("main.c", "int main(void)") + 1), "");
+    CaretTo(LineOf("main.c", "    counter = result + twice(result);"));
+    SendCommand(kCmdDebugRunToCursor);
+    EXPECT_EQ(WaitForMark("    counter = result + twice(result);"), "");
+    SendCommand(kCmdDebugStepIn);
+    EXPECT_EQ(WaitForLine(LineOf("dll1.c", "int twice(int x)") + 1), "") << "in dll1.c";
+    SendCommand(kCmdDebugStepOut);
+    EXPECT_EQ(WaitForMark("    counter = result + twice(result);"), "");
+    CaretTo(LineOf("main.c", "    return counter;"));
+    SendCommand(kCmdDebugRunToCursor);
+    EXPECT_EQ(WaitForMark("    return counter;"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("}"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 48");
+}
+
 // A program's handler gets the first chance; a fault nobody handles stops with its name,
 // and Go lets the system end the program.
 TEST_F(Debugger, ExceptionsStopWithTheirNames) {

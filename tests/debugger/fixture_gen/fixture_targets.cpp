@@ -1,6 +1,6 @@
 // Small programs for the debugger to run: a loop that never ends, faults with and without
 // a handler of the program's own, debug strings, a second thread, a program without any
-// exit path. Each is one module, "<name>.c", with its source beside it.
+// exit path, a callback from the system. Each is one module, "<name>.c", with its source beside it.
 #include "tests/debugger/fixture_gen/fixture_builder.h"
 #include "tests/debugger/fixture_gen/fixture_programs.h"
 
@@ -218,9 +218,46 @@ FixtureImage Threads() {
     return t.Done(42);
 }
 
+// The system calls the program back: CallWindowProc calls window_proc once.
+FixtureImage Callback() {
+    Target t("callback");
+    FixtureBuilder& b = t.b;
+    b.Source("/* the system calls the program back */");
+    b.Source("");
+    b.Source("LRESULT WINAPI window_proc(HWND w, UINT m, WPARAM wp, LPARAM lp)");
+    b.BeginFunction("_window_proc@16");
+    b.Code("{");
+    b.Prologue(0);
+    b.Code("    return 7;");
+    b.Bytes({0xB8, 7, 0, 0, 0});
+    b.Code("}");
+    b.function->debug_end = b.Here() - b.function->start;
+    b.Bytes({0x89, 0xEC, 0x5D, 0xC2, 16, 0});  // ret 16
+    b.EndFunction();
+    b.Source("");
+    b.Source("int main(void)");
+    b.BeginFunction("_main");
+    b.Local("result", -4, T_INT4);
+    b.Code("{");
+    b.Prologue(4);
+    b.Source("    int result;");
+    b.Code("    result = CallWindowProc(window_proc, 0, 0, 0, 0);");
+    for (int i = 0; i < 4; ++i) b.PushImm(0);
+    b.PushCode("_window_proc@16");
+    b.Call("_CallWindowProcA@20");
+    b.StoreEbp(EAX, -4);
+    b.Code("    return result;");
+    b.LoadEbp(EAX, -4);
+    b.Code("}");
+    b.Epilogue();
+    b.EndFunction();
+    b.ImportStub("user32.dll", "CallWindowProcA", "_CallWindowProcA@20");
+    return t.Done(7);
+}
+
 }  // namespace
 
 std::vector<FixtureImage> DebugTargets() {
     return {Loop("loop", true), Loop("noexit", false), AccessViolation(true), AccessViolation(false), DivideByZero(),
-            DebugOutput(), Threads()};
+            DebugOutput(), Threads(), Callback()};
 }
