@@ -109,8 +109,10 @@ void ShowLine(int module, int line) {
     RepaintView(v);
 }
 
-// The project keeps the breakpoints between runs as (file, line).
+// The project keeps the breakpoints between runs as (file, line); without a project they
+// last as long as the run.
 void RememberBreakpoint(const std::string& file, int line, bool on) {
+    if (!CurrentProject()) return;
     std::vector<BreakpointSetting>& list = g_project.breakpoints;
     for (size_t i = 0; i < list.size(); ++i)
         if (SameTextNoCase(list[i].file, file) && list[i].line == line) {
@@ -190,6 +192,7 @@ void LeaveDebuggingState() {
 
 // Persisted breakpoints at the start of a run: each one planted again, or dropped.
 void ReplantBreakpoints(DebugSession* s) {
+    if (!CurrentProject()) return;
     std::vector<BreakpointSetting> kept, list = g_project.breakpoints;
     bool dropped = false;
     for (const BreakpointSetting& b : list) {
@@ -340,11 +343,12 @@ void ToggleBreakpointCommand() {
     uint32_t line = 0;
     if (!CaretLine(&file, &line)) return;
     if (!DebugRunning()) {
-        bool on = true;
-        for (const BreakpointSetting& b : g_project.breakpoints)
-            if (SameTextNoCase(b.file, file) && b.line == static_cast<int>(line)) on = false;
+        TextDocument* doc = CurrentView()->cursor.doc;
+        TextLine* caret_line = LineAt(doc, static_cast<int>(line));
+        if (!caret_line) return;
+        bool on = !(caret_line->flags & kMarkBreakpoint);
         RememberBreakpoint(file, static_cast<int>(line), on);
-        SetLineMark(CurrentView()->cursor.doc, static_cast<int>(line), kMarkBreakpoint, on);
+        SetLineMark(doc, static_cast<int>(line), kMarkBreakpoint, on);
         return;
     }
     bool was_running = !DebuggeeStopped();
