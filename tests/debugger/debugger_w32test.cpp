@@ -121,6 +121,11 @@ std::string Debugger::dir;
 TEST_F(Debugger, StopsSetsBreakpointsAndSteps) {
     Start("\"" + Path("fixture.exe") + "\"");
     EXPECT_EQ(WaitForLine(LineOf("main.c", "int main(void)") + 1), "") << "the entry line of main";
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    result = add(2, 3);"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    result += sum_table(table, 4);"), "");
+    EXPECT_EQ(WaitForStatus(morla.frame, "_add() returns 5 (0x5)"), "_add() returns 5 (0x5)") << "the call's value";
     // F2 on the line naming sum_table (no code) marks its first line with code.
     int sum_table = LineOf("main.c", "int sum_table(int *p, int n)");
     CaretTo(sum_table);
