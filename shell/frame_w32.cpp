@@ -207,6 +207,11 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
         case kCmdDefinition:
             DefinitionCommand();
             return;
+        case kCmdDebugger:
+            if (!g_shell_hooks.debug_program) break;
+            if (g_app->debugging) DispatchCommand(frame, kCmdDebugGo, 0);
+            else g_shell_hooks.debug_program(nullptr, nullptr);
+            return;
         case kCmdUtilities:
             UtilitiesDialog();
             return;
@@ -342,7 +347,12 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wparam, LPARAM lpara
             return BuildRunning();
         case kMsgFrameKey:
             return ForwardKeyToCurrentView(wparam, lparam);
+        case kMsgDebugAttach:
+            if (g_shell_hooks.debug_attach) g_shell_hooks.debug_attach(static_cast<long>(wparam), 0);
+            return 0;
         default:
+            if (message >= kMsgDebuggerFirst && message <= kMsgDebuggerLast && g_shell_hooks.debugger_message)
+                return g_shell_hooks.debugger_message(message, wparam, lparam);
             break;
     }
     return DefFrameProcA(frame, g_app->mdi_client, message, wparam, lparam);
@@ -453,7 +463,8 @@ LRESULT DispatchCommand(HWND frame, UINT command, LPARAM parameter) {
         case CommandRoute::InterProcess:
             return HandleInterProcessCommand(*g_app, routing.command);
         case CommandRoute::DebuggerModule:
-            ReportNotAvailable(routing.command);
+            if (g_shell_hooks.debug_module) g_shell_hooks.debug_module(routing.command - kCmdDebugModuleFirst);
+            else ReportNotAvailable(routing.command);
             return 0;
         default:
             return DefFrameProcA(frame, g_app->mdi_client, WM_COMMAND, command, parameter);
@@ -475,8 +486,11 @@ bool TranslateFrameKey(const MSG& msg) {
 
 bool OpenNamedFile(const char* name, bool maximize) {
     if (NamesExecutable(name)) {
-        ReportNotAvailable(1268);
-        return false;
+        if (!g_shell_hooks.debug_program) {
+            ReportNotAvailable(kCmdDebugger);
+            return false;
+        }
+        return g_shell_hooks.debug_program(name, "");
     }
     if (IsResourceFileName(name)) return StartResourceEditor(name);
     if (!g_shell_hooks.open_file) {
@@ -496,6 +510,7 @@ bool FrameMayClose(HWND frame) {
     }
     if (g_app->debugging) {
         if (!AskId(31)) return false;
+        if (g_shell_hooks.stop_debugging) g_shell_hooks.stop_debugging();
         g_app->debugging = false;
     }
     if (!CloseResourceEditor()) return false;

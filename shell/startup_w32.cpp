@@ -215,7 +215,8 @@ int RunMorla(HINSTANCE instance, const char* command_line) {
         if (!g_config.current_file.empty()) OpenNamedFile(g_config.current_file.c_str(), false);
     }
     FinishSubsystemStartup();
-    if (g_app->options.debug_process) ReportNotAvailable(1268);  // the debugger is not built yet
+    if (g_app->options.debug_process && g_shell_hooks.debug_attach)
+        g_shell_hooks.debug_attach(g_app->options.process_id, g_app->options.event_handle);
     // A command line that names anything leaves the previous run's configuration alone.
     g_app->save_configuration = configured && g_app->command_line.empty() && g_app->options.reopen_project;
     SetCompilerPath(g_app->compiler_root);

@@ -17,6 +17,7 @@ void InstallProjects();
 void InstallCms();
 void InstallGrep();
 void InstallBinaryTools();
+void InstallDebugger();
 void EnterReopenedProject();
 
 void InstallSubsystems() {
@@ -28,6 +29,7 @@ void InstallSubsystems() {
     InstallCms();
     InstallGrep();
     InstallBinaryTools();
+    InstallDebugger();
     InstallShellCommands();
     InstallProgramCommands();
     InstallHelpCommands();

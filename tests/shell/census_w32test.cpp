@@ -19,8 +19,8 @@ namespace {
 
 // Still to be built, by subsystem; a subsystem built takes its row off.
 const uint16_t kNotYetBuilt[] = {
-    // The debugger.
-    kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
+    // The debugger's profiler.
+    kCmdProfile,
     // Cross reference and the analysis commands known by their descriptions alone.
     kCmdXrefReport, kCmdStructureList, kCmdFunctionDescription, kCmdTimeStamp, kCmdFileDescription,
     kCmdFindFunction, kCmdLocals, kCmdCommonSymbols, kCmdFunctionTree, kCmdCopyFunction, kCmdAudit, kCmdUsage,
