@@ -4,6 +4,7 @@
 void InstallAnalysisCommands() {
     RegisterMetricsPlotClass();
     SetCommandHandler(kCmdFunctionList, FunctionListCommand);
+    SetCommandHandler(kCmdGoToLineOrFunction, GoToLineOrFunctionCommand);
     SetCommandHandler(kCmdNextFunction, NextFunctionCommand);
     SetCommandHandler(kCmdPreviousFunction, PreviousFunctionCommand);
     SetCommandHandler(kCmdGlobals, GlobalsCommand);

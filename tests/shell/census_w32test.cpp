@@ -19,22 +19,12 @@ namespace {
 
 // Still to be built, by subsystem; a subsystem built takes its row off.
 const uint16_t kNotYetBuilt[] = {
-    // The debugger.
-    kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
-    // Differences, merge, patches, releases and the project-wide revision commands.
-    kCmdDiff, kCmdCmsDifferences, kCmdApplyPatch, kCmdCmsGetAll, kCmdCmsPutAll, kCmdCmsRevisions, kCmdCmsGetRelease,
-    kCmdCmsSaveRelease, kCmdCmsShowRelease, kCmdCmsQuery, kCmdCmsFunctionHistory,
+    // The debugger's profiler.
+    kCmdProfile,
     // Cross reference and the analysis commands known by their descriptions alone.
     kCmdXrefReport, kCmdStructureList, kCmdFunctionDescription, kCmdTimeStamp, kCmdFileDescription,
     kCmdFindFunction, kCmdLocals, kCmdCommonSymbols, kCmdFunctionTree, kCmdCopyFunction, kCmdAudit, kCmdUsage,
     kCmdStructureUsage,
-    // The configuration sheet's keyboard page.
-    kCmdCustomizeKeys,
-    // The remaining shell commands (1125, 1157 and 1160 carry no name or description).
-    kCmdExecute, kCmdSetDirectory, kCmdDocumentationHelp, kCmdSideBySide, kCmdGoToLineOrFunction,
-    kCmdHelpOnWord, kCmdHelpIndex, kCmdUnnamed1125, kCmdUnnamed1157, kCmdUnnamed1160,
-    // Left unspecified: the C formatter and help-file generation.
-    kCmdReformat, kCmdGenerateHelp,
 };
 
 // Commands that end the program; each is sent last, to an instance of its own.
