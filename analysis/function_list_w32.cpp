@@ -16,18 +16,6 @@ namespace {
 constexpr uint16_t kMsgFunctionsIn = 4507;
 constexpr uint16_t kMsgGlobalsIn = 4506;
 
-// The function the user picks from the document's list, or null.
-const FunctionRecord* PickFunction(TextDocument* doc, int caret_line) {
-    if (!RequireFunctions(doc)) return nullptr;
-    const FunctionIndex* index = DocumentFunctions(doc);
-    std::vector<std::string> names;
-    for (const FunctionRecord& f : index->functions) names.push_back(f.name);
-    const FunctionRecord* here = FunctionAtDocumentLine(doc, caret_line);
-    int row = ChooseRow(FormatText(MessageText(kMsgFunctionsIn), LastComponent(doc->name).c_str()), names,
-                        here ? static_cast<int>(here - index->functions.data()) : 0);
-    return row < 0 ? nullptr : &DocumentFunctions(doc)->functions[row];
-}
-
 void GoToFunction(const FunctionRecord* (*choose)(const FunctionIndex&, int32_t)) {
     int line = 0;
     TextDocument* doc = CurrentDocument(&line);
@@ -38,6 +26,17 @@ void GoToFunction(const FunctionRecord* (*choose)(const FunctionIndex&, int32_t)
 }
 
 }  // namespace
+
+const FunctionRecord* PickFunction(TextDocument* doc, int caret_line) {
+    if (!RequireFunctions(doc)) return nullptr;
+    const FunctionIndex* index = DocumentFunctions(doc);
+    std::vector<std::string> names;
+    for (const FunctionRecord& f : index->functions) names.push_back(f.name);
+    const FunctionRecord* here = FunctionAtDocumentLine(doc, caret_line);
+    int row = ChooseRow(FormatText(MessageText(kMsgFunctionsIn), LastComponent(doc->name).c_str()), names,
+                        here ? static_cast<int>(here - index->functions.data()) : 0);
+    return row < 0 ? nullptr : &DocumentFunctions(doc)->functions[row];
+}
 
 void FunctionListCommand() {
     int line = 0;

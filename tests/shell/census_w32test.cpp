@@ -23,11 +23,7 @@ const uint16_t kNotYetBuilt[] = {
     kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
     // Differences, merge, patches, releases and the project-wide revision commands.
     kCmdDiff, kCmdCmsDifferences, kCmdApplyPatch, kCmdCmsGetAll, kCmdCmsPutAll, kCmdCmsRevisions, kCmdCmsGetRelease,
-    kCmdCmsSaveRelease, kCmdCmsShowRelease, kCmdCmsQuery, kCmdCmsFunctionHistory,
-    // Cross reference and the analysis commands known by their descriptions alone.
-    kCmdXrefReport, kCmdStructureList, kCmdFunctionDescription, kCmdTimeStamp, kCmdFileDescription,
-    kCmdFindFunction, kCmdLocals, kCmdCommonSymbols, kCmdFunctionTree, kCmdCopyFunction, kCmdAudit, kCmdUsage,
-    kCmdStructureUsage,
+    kCmdCmsSaveRelease, kCmdCmsShowRelease, kCmdCmsQuery,
     // The configuration sheet's keyboard page.
     kCmdCustomizeKeys,
     // The remaining shell commands (1125, 1157 and 1160 carry no name or description).
