@@ -36,6 +36,8 @@ void FunctionHistoryCommand();   // 1244: the revisions in which the function at
 // The function the user picks from the document's list (the one holding the caret
 // chosen first), or null; "No functions defined in this file" when there is none.
 const FunctionRecord* PickFunction(TextDocument* doc, int caret_line);
+// The function holding the caret line, else the one the user picks.
+const FunctionRecord* CaretOrPickedFunction(TextDocument* doc, int caret_line);
 
 // Registers the window classes and installs the handlers.
 void InstallAnalysisCommands();

@@ -43,11 +43,6 @@ constexpr char kDocumentationFile[] = "morladoc.txt";
 constexpr uint32_t kDocumentationOptions = kReportPrototypes | kReportComments | kReportStructures | kReportCalls |
                                            kReportCalledBy | kReportLength | kReportComplexity | kReportSortName;
 
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // The word at the caret of the current view, or empty.
 std::string CaretWord() {
     EditWindow* v = CurrentView();
@@ -147,7 +142,7 @@ void StructureUsageCommand() {
         return;
     }
     const int n = static_cast<int>(hits.size());
-    ShowHitList(FormatText(MessageText(kMsgUsageSummary), name.c_str(), n), std::move(hits), DirectoryOf(doc->name));
+    ShowHitList(FormatText(MessageText(kMsgUsageSummary), name.c_str(), n), std::move(hits), DirectoryOfFile(doc->name));
 }
 
 void FindFunctionCommand() {
@@ -172,8 +167,7 @@ void LocalsCommand() {
     int caret = 0;
     TextDocument* doc = CurrentDocument(&caret);
     if (!doc) return;
-    const FunctionRecord* f = FunctionAtDocumentLine(doc, caret);
-    if (!f) f = PickFunction(doc, caret);
+    const FunctionRecord* f = CaretOrPickedFunction(doc, caret);
     if (!f) return;
     const std::string name = f->name;
     std::vector<LineView> lines = DocumentLines(doc);
@@ -258,7 +252,7 @@ void AuditCommand() {
         ShowError(MessageText(kMsgNoCFunctions));
         return;
     }
-    const std::string file = DirectoryOf(xref.units[0].path) + "\\" + kDocumentationFile;
+    const std::string file = DirectoryOfFile(xref.units[0].path) + "\\" + kDocumentationFile;
     std::string report = FormatReport(CollectReportEntries(xref.units, kDocumentationOptions), kDocumentationOptions,
                                       CurrentDateTimeText());
     if (!WriteReport(file, report)) return;
@@ -271,8 +265,7 @@ void FunctionDescriptionCommand() {
     TextDocument* doc = CurrentDocument(&caret);
     EditWindow* v = CurrentView();
     if (!doc || !v) return;
-    const FunctionRecord* f = FunctionAtDocumentLine(doc, caret);
-    if (!f) f = PickFunction(doc, caret);
+    const FunctionRecord* f = CaretOrPickedFunction(doc, caret);
     if (!f) return;
     std::vector<LineView> lines = DocumentLines(doc);
     const int32_t comment = CommentStart(AsSource(lines), f->start_line);

@@ -46,8 +46,7 @@ void FunctionHistoryCommand() {
     int caret = 0;
     TextDocument* doc = CurrentDocument(&caret);
     if (!doc) return;
-    const FunctionRecord* f = FunctionAtDocumentLine(doc, caret);
-    if (!f) f = PickFunction(doc, caret);
+    const FunctionRecord* f = CaretOrPickedFunction(doc, caret);
     if (!f) return;
     const std::string function = f->name;
     CmsTarget target;

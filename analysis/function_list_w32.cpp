@@ -38,6 +38,11 @@ const FunctionRecord* PickFunction(TextDocument* doc, int caret_line) {
     return row < 0 ? nullptr : &DocumentFunctions(doc)->functions[row];
 }
 
+const FunctionRecord* CaretOrPickedFunction(TextDocument* doc, int caret_line) {
+    const FunctionRecord* f = FunctionAtDocumentLine(doc, caret_line);
+    return f ? f : PickFunction(doc, caret_line);
+}
+
 void FunctionListCommand() {
     int line = 0;
     TextDocument* doc = CurrentDocument(&line);

@@ -24,11 +24,6 @@
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 void ShowCallSites(const std::string& word, const std::string& directory) {
     std::vector<CallSite> sites = FindUsage(word);
     if (sites.empty()) {
@@ -185,7 +180,7 @@ void UsageCommand() {
         return;
     }
     const TextDocument* doc = v->cursor.doc;
-    const std::string directory = DirectoryOf(doc->name);
+    const std::string directory = DirectoryOfFile(doc->name);
     if (call && doc->language && doc->language->code == kLanguageC) ShowCallSites(word, directory);
     else ShowTextHits(word, directory);
 }
