@@ -46,7 +46,8 @@ HWND g_tree_window = nullptr;
 
 TreeState* StateOf(HWND w) { return reinterpret_cast<TreeState*>(GetWindowLongPtrA(w, GWLP_USERDATA)); }
 
-HFONT TreeFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+// Fixed pitch: a node's width is its name's length times the average character width.
+HFONT TreeFont() { return static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)); }
 
 int AverageCharWidth(HDC dc) {
     TEXTMETRICA tm{};

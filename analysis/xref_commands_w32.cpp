@@ -110,18 +110,18 @@ INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 bool AskReportForm(ReportForm* form) {
-    DialogTemplate t("Printed report", 250, 178);
+    DialogTemplate t("Printed report", 250, 186);
     t.Label(7, 9, 40, 10, "Output file:");
     t.Edit(50, 7, 193, 12, kFileField);
     for (size_t i = 0; i < std::size(kOptionBoxes); ++i) {
         const short column = static_cast<short>(i < 7 ? 7 : 127), row = static_cast<short>(i < 7 ? i : i - 7);
         t.Check(column, static_cast<short>(26 + row * 14), 110, 12, kOptionBoxes[i].id, kOptionBoxes[i].label);
     }
-    t.Label(127, 112, 60, 10, "Sort by:");
+    t.Label(127, 110, 60, 10, "Sort by:");
     for (size_t i = 0; i < std::size(kSortButtons); ++i)
-        t.Item(BS_AUTORADIOBUTTON | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), 127, static_cast<short>(124 + i * 12), 100, 11,
+        t.Item(BS_AUTORADIOBUTTON | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), 127, static_cast<short>(122 + i * 12), 100, 11,
                kSortButtons[i].id, kButtonClass, kSortButtons[i].label);
-    t.OkCancel(69, 158);
+    t.OkCancel(69, 166);
     return t.Run(ReportProc, reinterpret_cast<LPARAM>(form)) == IDOK;
 }
 

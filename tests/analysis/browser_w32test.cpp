@@ -198,6 +198,7 @@ TEST(BrowserWindows, ReportDialogWritesAndAppendsTheReport) {
         SetCheck(dialog, 113, true);  // Calls
         SetCheck(dialog, 114, true);  // Called by
         if (round == 0) Screenshot("report_dialog.bmp");
+        SendMessageA(FindWindowExA(s.morla.frame, nullptr, "MorlaOutput", nullptr), 8040, 0, 0);  // drops the last status
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(WaitForStatus(s.morla.frame, report + " written"), report + " written");
     }
