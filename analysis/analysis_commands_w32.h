@@ -17,6 +17,7 @@ void FileMetricsCommand();       // 1179: plot the measures of all functions
 void PrototypesCommand();        // 1181
 void StringTableCommand();       // 1219
 void DefinitionCommand();        // 1158: the definition of the word at the caret
+void GoToLineOrFunctionCommand(); // 1264: a line number or a function of the current file
 
 void FunctionTreeCommand();      // 1195
 void UsageCommand();             // 1204: call sites or text hits of the word at the caret

@@ -36,6 +36,7 @@ void InstallAnalysisCommands() {
     RegisterMetricsPlotClass();
     RegisterFunctionTreeClass();
     SetCommandHandler(kCmdFunctionList, FunctionListCommand);
+    SetCommandHandler(kCmdGoToLineOrFunction, GoToLineOrFunctionCommand);
     SetCommandHandler(kCmdNextFunction, NextFunctionCommand);
     SetCommandHandler(kCmdPreviousFunction, PreviousFunctionCommand);
     SetCommandHandler(kCmdGlobals, GlobalsCommand);

@@ -8,8 +8,10 @@
 #include "analysis/navigation.h"
 #include "editor/text_document.h"
 #include "editor/view_commands_w32.h"
+#include "project/project_dialogs_w32.h"
 #include "shell/format_buffer.h"
 #include "shell/messages.h"
+#include "shell/report.h"
 
 namespace {
 
@@ -78,4 +80,26 @@ void GlobalsCommand() {
     }
     int row = ChooseRow(FormatText(MessageText(kMsgGlobalsIn), LastComponent(doc->name).c_str()), rows, 0);
     if (row >= 0) ShowDocumentLine(globals[row].path.c_str(), globals[row].line);
+}
+
+void GoToLineOrFunctionCommand() {
+    int line = 0;
+    TextDocument* doc = CurrentDocument(&line);
+    std::string text;
+    if (!doc || !AskText("Set cursor at a line or function", "Line number or function name:", text)) return;
+    LineOrFunction target;
+    if (!ParseLineOrFunction(text, target)) {
+        ShowStatus(FormatText("%s: give a line number or a function name", text.c_str()), StatusColour::Red);
+        return;
+    }
+    if (target.line) {
+        EditorGoToLine(target.line);
+        return;
+    }
+    if (!RequireFunctions(doc)) return;
+    if (const FunctionRecord* f = FindFunction(*DocumentFunctions(doc), target.name.c_str()))
+        EditorGoToLine(f->header_line);
+    else
+        ShowStatus(FormatText("Function %s not found in %s", target.name.c_str(), LastComponent(doc->name).c_str()),
+                   StatusColour::Red);
 }

@@ -1,5 +1,7 @@
 #include "analysis/navigation.h"
 
+#include <string>
+
 #include "editor/char_class.h"
 
 const FunctionRecord* NextFunction(const FunctionIndex& index, int32_t line) {
@@ -41,4 +43,18 @@ bool CalledAt(const char* text, int32_t length, int32_t column) {
     while (ClassAt(text, length, column) == 1) ++column;
     while (column < length && (text[column] == ' ' || text[column] == '\t')) ++column;
     return column < length && text[column] == '(';
+}
+
+bool ParseLineOrFunction(const std::string& text, LineOrFunction& out) {
+    size_t begin = text.find_first_not_of(" \t"), end = text.find_last_not_of(" \t");
+    if (begin == std::string::npos) return false;
+    std::string t = text.substr(begin, end - begin + 1);
+    out = {};
+    if (t.find_first_not_of("0123456789") != std::string::npos) {
+        out.name = t;
+        return true;
+    }
+    if (t.size() > 9) return false;
+    out.line = static_cast<int32_t>(std::stol(t));
+    return out.line >= 1;
 }

@@ -19,3 +19,11 @@ std::string WordAt(const char* text, int32_t length, int32_t column);
 
 // Whether the identifier at `column` is followed, after blanks and tabs, by '('.
 bool CalledAt(const char* text, int32_t length, int32_t column);
+
+// What "Set cursor at a line or function" was given: a line number (blanks around it
+// allowed), else a function name; false for an empty text or a number below 1.
+struct LineOrFunction {
+    int32_t line = 0;  // from 1, 0 when a name was given
+    std::string name;
+};
+bool ParseLineOrFunction(const std::string& text, LineOrFunction& out);

@@ -17,5 +17,10 @@ bool ReadArchiveInformation(CmsSession& session, const std::string& work_file, A
         info.symbols.push_back(FormatText("  %s: %s;", s.name.c_str(), s.revision->number.c_str()));
     info.revision_count = DefinedRevisionCount(a);
     info.description = a.description;
+    std::string message;
+    if (!ListRevisions(op.archive, info.revisions, message)) {
+        OperationError(op, message);
+        return false;
+    }
     return true;
 }

@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "cms/archive_information.h"
+#include "cms/revision_list.h"
 #include "cms/cms_context_w32.h"
 #include "cms/cms_form_w32.h"
+#include "cms/diff_commands_w32.h"
+#include "cms/release_commands_w32.h"
 #include "cms/cms_locks_w32.h"
 #include "cms/cms_options.h"
 #include "cms/log_review_w32.h"
@@ -61,13 +65,24 @@ bool SavedForPut(const CmsTarget& t) {
     return saved;
 }
 
+// The newest revisions as the revision list shows them, for the dialogs that name revisions.
+std::string RevisionLines(const ArchiveInformation& info) {
+    constexpr size_t kShown = 8;
+    std::vector<RevisionEntry> newest(info.revisions.begin(),
+                                      info.revisions.begin() + std::min(kShown, info.revisions.size()));
+    std::string text;
+    for (const std::string& line : FormatRevisionLines(newest)) text += "\n" + line;
+    if (info.revisions.size() > kShown) text += FormatText("\n... %d older revisions", int(info.revisions.size() - kShown));
+    return text;
+}
+
 std::string ArchiveSummary(const ArchiveInformation& info) {
     std::string text = FormatText("Archive: %s\nHead: %s    Default branch: %s    Revisions: %d", info.archive_path.c_str(),
                                   info.head.c_str(), info.default_branch.empty() ? "none" : info.default_branch.c_str(),
                                   info.revision_count);
     text += "\nLocks: " + (info.locks.empty() ? std::string("none") : Joined(info.locks, ", "));
     if (!info.symbols.empty()) text += "\nSymbolic names:" + Joined(info.symbols, "");
-    return text;
+    return text + RevisionLines(info);
 }
 
 // Asks for the working file (the current document's by default) and reads its archive.
@@ -112,7 +127,13 @@ void GetCommand() {
     std::string file = t.work_file;
     rq.lock = t.project->get_options & kGetLock;
     rq.overwrite = t.project->get_options & kGetReplace;
-    if (!RunForm("CMS: Get", FormatText("CMS directory: %s", CmsState().cms_dir.c_str()),
+    ArchiveInformation info;
+    std::string revisions;
+    // The list is a help only: an archive another operation holds is not looked at here.
+    std::string archive = JoinPath(CmsState().cms_dir, t.work_file);
+    if (!t.work_file.empty() && FileExists(archive) && !FileExists(SemaphorePath(archive)) && LookAtArchive(t, info))
+        revisions = RevisionLines(info);
+    if (!RunForm("CMS: Get", FormatText("CMS directory: %s", CmsState().cms_dir.c_str()) + revisions,
                  {{"File:", &file}, {"Revision:", &rq.revision}, {"Output file:", &rq.output},
                   {"Date not later than:", &rq.date}, {"Author:", &rq.author}, {"State:", &rq.state}},
                  {{"Lock the revision", &rq.lock}, {"Replace an existing output file without asking", &rq.overwrite}}))
@@ -250,6 +271,8 @@ void PreferencesCommand() {
 }  // namespace
 
 void InstallCms() {
+    InstallDiffCommands();
+    InstallReleaseCommands();
     SetCommandHandler(kCmdCmsPut, PutCommand);
     SetCommandHandler(kCmdCmsGet, GetCommand);
     SetCommandHandler(kCmdCmsLocks, SeeLocksCommand);

@@ -99,7 +99,10 @@ void OperationWarning(CmsOperation& op, const std::string& text) {
 
 void OperationOutput(CmsOperation& op, const std::string& line) { op.session.output.push_back(line); }
 
-std::string WorkFilePath(const CmsOperation& op, const std::string& name) { return JoinPath(op.session.work_dir, name); }
+std::string WorkFilePath(const CmsOperation& op, const std::string& name) {
+    bool absolute = name.starts_with('/') || name.starts_with('\\') || (name.size() > 1 && name[1] == ':');
+    return absolute ? name : JoinPath(op.session.work_dir, name);
+}
 
 bool BeginOperation(CmsOperation& op, const std::string& work_file, ArchiveNeed need, Semaphore semaphore) {
     CmsSession& s = op.session;

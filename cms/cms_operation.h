@@ -56,4 +56,5 @@ bool WriteArchive(CmsOperation& op, const ArchiveExpectation& expect = {});
 // The "put"/"get"/"lock"/"unlock"/"del" line of the log for revision r.
 void LogRevisionOperation(CmsOperation& op, const char* what, Revision* r);
 
+// A name in the working directory; an absolute path (a get into another directory) as it is.
 std::string WorkFilePath(const CmsOperation& op, const std::string& name);

@@ -1,10 +1,12 @@
 #include "config/configuration.h"
 
 #include <cctype>
+#include <utility>
 
 #include "config/config_lists.h"
 #include "config/store.h"
 #include "config/value_formats.h"
+#include "shell/format_buffer.h"
 #include "shell/report.h"
 
 namespace {
@@ -105,7 +107,8 @@ void ReadProjects(Configuration& c) {
     if (!HasSection(c, c.current_project)) c.current_project.clear();
 }
 
-bool WriteEditorSettings(const Configuration& c) {
+// The values before the lists; the first failing write ends the step.
+bool WriteEditorValues(const Configuration& c) {
     return WriteString("StatusBar", FormatRect(c.status_bar, ',').c_str()) && WriteInt("Tabsize", c.tab_size) &&
            WriteInt("CommentColor", c.comment_color) && WriteInt("KeywordColor", c.keyword_color) &&
            WriteInt("OutputWndHeight", c.output_wnd_height) && WriteInt("EditorFlags", c.editor_flags) &&
@@ -114,10 +117,28 @@ bool WriteEditorSettings(const Configuration& c) {
            WriteInt("Print", c.print) && WriteInt("FrameZoomed", c.frame_zoomed) &&
            WriteInt("TextColor", c.text_color) && WriteInt("BackgroundColor", c.background_color) &&
            WriteString("PrinterFontName", c.printer_font_name.c_str()) &&
-           WriteInt("PrinterFontSize", c.printer_font_size) && WriteInt("SubScroll", c.sub_scroll) &&
-           WriteUtilities(c.utilities) && WriteLanguages(c.languages) && WriteMacros(c.macros) &&
-           WriteAccelerators(c.accelerators) && WriteProjectList(c.projects) &&
-           WriteString("CurrentProject", c.current_project.c_str()) && WriteInt("IncludeFlags", c.include_flags) &&
+           WriteInt("PrinterFontSize", c.printer_font_size) && WriteInt("SubScroll", c.sub_scroll);
+}
+
+// Every list is written even when an earlier one failed, so that one damaged list does not
+// lose the others; the lists that failed are named in one report.
+bool WriteLists(const Configuration& c) {
+    const std::pair<const char*, bool> written[] = {
+        {"utilities", WriteUtilities(c.utilities)},
+        {"languages", WriteLanguages(c.languages)},
+        {"macros", WriteMacros(c.macros)},
+        {"keyboard", WriteAccelerators(c.accelerators)},
+        {"projects", WriteProjectList(c.projects) && WriteString("CurrentProject", c.current_project.c_str())},
+    };
+    std::string failed;
+    for (const auto& [list, ok] : written)
+        if (!ok) failed += (failed.empty() ? "" : ", ") + std::string(list);
+    if (!failed.empty()) ShowError(FormatText("These settings could not be saved: %s", failed.c_str()));
+    return failed.empty();
+}
+
+bool WriteEditorTexts(const Configuration& c) {
+    return WriteInt("IncludeFlags", c.include_flags) &&
            WriteStringById(kDebuggerArguments, c.debugger_arguments.c_str()) &&
            WriteString("DebuggerDir", c.debugger_dir.c_str()) &&
            WriteStringById(kDebuggerExeName, c.debugger_exe_name.c_str()) &&
@@ -126,6 +147,12 @@ bool WriteEditorSettings(const Configuration& c) {
            WriteString("FontName", c.font_name.c_str()) && WriteInt("IndentOptions", c.indent_options) &&
            WriteInt("IndentConstants", c.indent_constants) && WriteInt("FindFlags", c.find_flags) &&
            WriteString("CurrentFile", c.current_file.c_str());
+}
+
+bool WriteEditorSettings(const Configuration& c) {
+    if (!WriteEditorValues(c)) return false;
+    bool lists = WriteLists(c);
+    return WriteEditorTexts(c) && lists;
 }
 
 bool WriteFramePlacement(const Configuration& c) {

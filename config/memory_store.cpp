@@ -40,9 +40,11 @@ std::shared_ptr<MemoryNode> NewTop() {
 
 std::shared_ptr<MemoryNode> g_top = NewTop();
 int g_failure = 0;
+std::string g_failing_prefix;  // writes of values whose name begins with it fail
 int g_last_error = 0;
 
 constexpr int kNotFound = 2;  // the registry's "file not found"
+constexpr int kAccessDenied = 5;
 
 MemoryNode& NodeOf(StoreKey key) { return key ? **static_cast<Handle*>(key) : *g_top; }
 
@@ -73,8 +75,9 @@ bool ReadValue(StoreKey key, const char* name, std::string& out) {
 }
 
 bool WriteValue(StoreKey key, const char* name, const char* text) {
-    if (g_failure) {
-        g_last_error = g_failure;
+    bool failing_name = !g_failing_prefix.empty() && std::string(name).rfind(g_failing_prefix, 0) == 0;
+    if (g_failure || failing_name) {
+        g_last_error = g_failure ? g_failure : kAccessDenied;
         return false;
     }
     NodeOf(key).values[name] = MemoryValue{text, true};
@@ -143,9 +146,12 @@ const StoreBackend* MemoryStoreBackend() { return &kMemoryBackend; }
 void ClearMemoryStore() {
     g_top = NewTop();
     g_failure = 0;
+    g_failing_prefix.clear();
 }
 
 void SetMemoryStoreFailure(int error_code) { g_failure = error_code; }
+
+void SetMemoryStoreFailingValues(const std::string& prefix) { g_failing_prefix = prefix; }
 
 void PutMemoryNonText(const std::string& key_path, const std::string& name) {
     if (MemoryNode* node = FindNode(key_path)) node->values[name] = MemoryValue{"", false};

@@ -11,6 +11,8 @@ void ClearMemoryStore();
 
 // Makes every later create or write fail with `error_code` (0 makes them succeed again).
 void SetMemoryStoreFailure(int error_code);
+// Makes writes of values whose names begin with `prefix` fail (empty: none).
+void SetMemoryStoreFailingValues(const std::string& prefix);
 
 // Puts a value that is not text, as a registry value of another type would be.
 void PutMemoryNonText(const std::string& key_path, const std::string& name);

@@ -138,7 +138,7 @@ void UnpackKeywords(const std::string& value, size_t count, std::vector<std::str
 std::string FormatBreakpoint(const BreakpointSetting& b) { return FormatText("%s@%d", b.file.c_str(), b.line); }
 
 bool ParseBreakpoint(const std::string& text, BreakpointSetting& breakpoint) {
-    size_t at = text.find('@');
+    size_t at = text.rfind('@');  // a path may hold "@" itself
     int line = 0;
     if (at == std::string::npos || at == 0 || !NumberField(text.substr(at + 1), line)) return false;
     breakpoint = BreakpointSetting{text.substr(0, at), line};

@@ -3,6 +3,7 @@
 // place from their read-only views (PE headers, COFF symbols, CodeView 4 data).
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <vector>
 
 struct DebugFunction;
@@ -126,7 +127,7 @@ using ViewRelease = void (*)(void* mapping, const uint8_t* view, void* file);
 
 struct DebugImage {
     ImageFacts facts;  // the executable's, or the DLL's while one is being read
-    std::vector<DebugModule> modules;  // entry 0 holds no module
+    std::deque<DebugModule> modules;  // entry 0 holds no module; records stay put as DLLs add theirs
     int32_t highest_module = -1;
     int32_t module_base = 0;
     std::vector<ImportStub> imports;

@@ -22,6 +22,7 @@
 #include "editor/view_scroll.h"
 #include "shell/app_state_w32.h"
 #include "shell/commands.h"
+#include "shell/key_table.h"
 #include "shell/format_buffer.h"
 #include "shell/frame_w32.h"
 #include "shell/messages.h"
@@ -283,7 +284,7 @@ bool KeyDown(EditWindow* v, WPARAM key, LPARAM lparam) {
     uint16_t held = HeldModifiers();
     uint16_t command = 0;
     if (g_app->debugging) command = CommandForKey(kDebuggerKeys, static_cast<uint16_t>(key), held);
-    if (!command) command = CommandForKey(kCommandKeys, static_cast<uint16_t>(key), held);
+    if (!command) command = CommandForKey(ActiveKeyTable(), static_cast<uint16_t>(key), held);
     if (command) {
         RunViewCommand(command);
         return true;
@@ -586,6 +587,15 @@ void RepaintView(EditWindow* v) {
     ForgetShownRows(v);
     InvalidateRect(v->window, nullptr, FALSE);
     RefreshView(v);
+}
+
+void ApplyViewSettings() {
+    for (EditWindow* v = FirstView(); v; v = v->next) {
+        v->cursor.tab_width = g_config.tab_size < 1 ? 4 : g_config.tab_size;
+        RepaintView(v);
+    }
+    EditWindow* current = CurrentView();
+    if (current && GetFocus() == current->window) CreateViewCaret(current);
 }
 
 void RepaintDocument(TextDocument* doc) {

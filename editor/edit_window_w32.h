@@ -44,6 +44,8 @@ void RefreshView(EditWindow* view);
 void RefreshViewAfterJump(EditWindow* view);
 // RefreshView with every row painted anew (the window's size or the colours changed).
 void RepaintView(EditWindow* view);
+// Every view takes the configured tab size, font and colours and is painted anew.
+void ApplyViewSettings();
 // The document's repaint hook: every view of the document checks its rows once the
 // change is done.
 void RepaintDocument(TextDocument* doc);

@@ -15,7 +15,6 @@ void InstallEditor() {
     InstallViewCommands();
     InstallFileCommands();
     InstallCompletion();
-    InstallMacroPage();
     InstallFindCommands();
     LoadMacros(g_config);
     JournalReset();

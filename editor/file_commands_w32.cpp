@@ -178,8 +178,6 @@ void EditorOpenRecent(uint16_t command) {
 
 void EditorSaveAs() { SaveCurrentAs(); }
 
-void EditorPrint() { ShowStatus("Printing is not part of this installation", StatusColour::Red); }
-
 void EditorCheckDisk() {
     // Inside a dialog or message box an operation is under way (a replace holds lines to
     // change): no reload then. The frame gets the focus back when the box closes, and

@@ -1,13 +1,13 @@
-// The "Macros" page of the configuration sheet (command 1119, "Configuration of
-// Morla"): the macro codes in a list, a key field, the macro's text and the buttons
-// that save or delete a macro. It edits a copy of the macro list; OK puts the copy in
-// force and saves the configuration when saving is on.
+// The "Macros" page of the configuration sheet: the macro codes in a list, a key field,
+// the macro's text and the buttons that save or delete a macro. It edits a copy of the
+// macro list; OK puts the copy in force.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <string>
 #include <vector>
 
+#include "config/config_pages_w32.h"
 #include "editor/macro_page.h"
 #include "editor/text_macros.h"
 #include "editor/view_commands_w32.h"
@@ -109,11 +109,10 @@ INT_PTR CALLBACK MacroPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lp
                 default: return FALSE;
             }
         case WM_NOTIFY:
-            if (reinterpret_cast<NMHDR*>(lparam)->code == static_cast<UINT>(PSN_APPLY)) {
+            if (IsApply(message, lparam)) {
                 Macros() = g_copy;
                 SaveMacros(g_config);
-                SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-                return TRUE;
+                return AnswerApply(page, true);
             }
             return FALSE;
         default:
@@ -121,7 +120,7 @@ INT_PTR CALLBACK MacroPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lp
     }
 }
 
-void OpenConfigurationSheet() {
+DialogTemplate MacroTemplate() {
     DialogTemplate macros("Macros", 250, 170);
     macros.Label(7, 7, 40, 10, "Codes:");
     macros.List(7, 19, 40, 144, kCodeList);
@@ -131,23 +130,9 @@ void OpenConfigurationSheet() {
     macros.Edit(56, 36, 187, 106, kTextField, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL);
     macros.Button(56, 149, 50, 14, kSaveMacro, "&Save");
     macros.Button(112, 149, 50, 14, kDeleteMacro, "&Delete");
-    PROPSHEETPAGEA page{};
-    page.dwSize = sizeof page;
-    page.dwFlags = PSP_DLGINDIRECT;
-    page.hInstance = g_app->instance;
-    page.pResource = macros.Get();
-    page.pfnDlgProc = MacroPageProc;
-    PROPSHEETHEADERA sheet{};
-    sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-    sheet.hwndParent = g_app->frame;
-    sheet.hInstance = g_app->instance;
-    sheet.pszCaption = "Configuration of Morla";
-    sheet.nPages = 1;
-    sheet.ppsp = &page;
-    if (PropertySheetA(&sheet) > 0) SaveProgramConfiguration();
+    return macros;
 }
 
 }  // namespace
 
-void InstallMacroPage() { SetCommandHandler(kCmdConfiguration, OpenConfigurationSheet); }
+SheetPage MacroSheetPage() { return KeptPage<MacroTemplate>(MacroPageProc); }

@@ -10,7 +10,6 @@ void RunViewCommand(uint16_t command);
 void InstallViewCommands();
 void InstallFileCommands();  // New, Open, Insert a file, Save, Save all, Reload (file_commands_w32.cpp)
 void InstallCompletion();  // 1280 (completion_w32.cpp)
-void InstallMacroPage();   // 1119, the configuration sheet with its macro page (macro_page_w32.cpp)
 
 // Frame-owned commands (1112, 1121, 1122, 1123, 1126, 1142, 1220) for the frame to call.
 void EditorCopy();                // 1112: copy the selection, publish it to the system clipboard
@@ -22,7 +21,7 @@ void EditorSetBookmark();         // 1142
 void EditorCopyToFile();          // 1126: the internal clipboard to a file the user names
 void EditorToggleBraceLevels();   // 1220: the brace-level margin on or off
 void EditorSaveAs();              // 1104: the save dialog, then the document renamed and saved
-void EditorPrint();               // 1105: says that printing is not part of this installation
+void EditorPrint();               // 1105: the print dialog, then the pages (print_w32.cpp)
 void EditorOpenRecent(uint16_t command);  // 1214-1217: open that recent file
 
 // A file's window closed: its name goes first in the recent files of the File menu.

@@ -81,15 +81,28 @@ void PaintMargin(HDC dc, const ViewRow& row, int y, int height) {
         SelectObject(dc, old);
     }
     if (!row.debugging) return;
-    HBITMAP mark = (row.marks & kMarkExecution) ? g_app->current_line_bitmap
-                   : (row.marks & kMarkBreakpoint) ? g_app->breakpoint_bitmap
-                                                     : nullptr;
-    if (!mark) return;
-    HDC bitmap_dc = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(bitmap_dc, mark);
-    BitBlt(dc, 2, y, 16, height < 16 ? height : 16, bitmap_dc, 0, 0, SRCCOPY);
-    SelectObject(bitmap_dc, old);
-    DeleteDC(bitmap_dc);
+    // A breakpoint is a red disc, the current line a yellow arrow over it.
+    int size = height < kMarginWidth - 4 ? height : kMarginWidth - 4;
+    int top = y + (height - size) / 2;
+    if (row.marks & kMarkBreakpoint) {
+        HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+        HGDIOBJ old_brush = SelectObject(dc, red), old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+        Ellipse(dc, 2, top, 2 + size, top + size);
+        SelectObject(dc, old_pen);
+        SelectObject(dc, old_brush);
+        DeleteObject(red);
+    }
+    if (row.marks & kMarkExecution) {
+        POINT arrow[] = {{2, top + size / 3}, {2 + size / 2, top + size / 3}, {2 + size / 2, top},
+                         {2 + size, top + size / 2}, {2 + size / 2, top + size}, {2 + size / 2, top + 2 * size / 3},
+                         {2, top + 2 * size / 3}};
+        HBRUSH yellow = CreateSolidBrush(RGB(255, 220, 0));
+        HGDIOBJ old_brush = SelectObject(dc, yellow), old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+        Polygon(dc, arrow, 7);
+        SelectObject(dc, old_pen);
+        SelectObject(dc, old_brush);
+        DeleteObject(yellow);
+    }
 }
 
 // One row: its coloured text from the horizontal offset, the rest in the background,
@@ -142,9 +155,13 @@ void RecordShownRows(const EditWindow* v) {
     if (!path || !*path || v != CurrentView()) return;
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return;
-    for (const ViewRow& row : v->shown)
-        std::fprintf(f, "%d\t%.*s\n", row.number, row.text.empty() ? 0 : static_cast<int>(row.text.size()) - 1,
-                     row.text.c_str());
+    // The debugger's margin marks follow a row's text after a second tab.
+    for (const ViewRow& row : v->shown) {
+        std::fprintf(f, "%d\t%.*s", row.number, row.text.empty() ? 0 : static_cast<int>(row.text.size()) - 1, row.text.c_str());
+        if (row.debugging && (row.marks & (kMarkExecution | kMarkBreakpoint)))
+            std::fprintf(f, "\t%s%s", row.marks & kMarkExecution ? "current " : "", row.marks & kMarkBreakpoint ? "breakpoint" : "");
+        std::fputc('\n', f);
+    }
     std::fclose(f);
 }
 

@@ -169,6 +169,7 @@ bool SaveProjectSettings(const Project& p) { return !p.name.empty() && SaveProje
 bool SaveProject(const Project& p, int parts) {
     if (p.name.empty() || !OpenStore(p.name.c_str(), false)) return false;
     bool ok = !(parts & 1) || (WriteFileList(p) && WriteUsersAndOptions(p));
+    ok = ok && (!(parts & 2) || WriteReleases(p.releases));
     CloseStore();
     return ok;
 }
@@ -192,6 +193,7 @@ bool LoadProject(const std::string& name, Project& p) {
     p.name = name;  // the section's key is the project, whatever its Name value says
     if (!OpenStore(name.c_str(), false)) return false;
     ReadFileList(p);
+    p.releases = ReadReleases();
     CloseStore();
     return true;
 }

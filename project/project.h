@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "project/releases.h"
 
 // CompilerFlags bits.
 enum : uint32_t {
@@ -69,6 +70,7 @@ struct Project {
     uint32_t build_time = 0;  // milliseconds
     std::string entry_point = "LibMain";
     std::vector<FileProcessorSetting> file_processors;  // newest first
+    std::vector<Release> releases;
     std::string linker_args;
     int eiffel_flags = 0, fortran_flags = 0;
     std::string debugger_arguments, dbg_exe_name, dbg_dir;
@@ -96,11 +98,12 @@ ProjectSection ToSection(const Project& p);
 void FromSection(const ProjectSection& s, Project& p);
 
 // The project's section: Table 3 (settings) and, for bit 0 of `parts`, the file list,
-// dependencies, users, CMS directory and option values. Every write is reported on failure.
+// dependencies, users, CMS directory and option values; for bit 1 the releases. Every
+// write is reported on failure.
 bool SaveProjectSettings(const Project& p);
 bool SaveProject(const Project& p, int parts);
 
-// Reads the project `name` (settings and file list); false when its section cannot be opened.
+// Reads the project `name` (settings, file list and releases); false when its section cannot be opened.
 bool LoadProject(const std::string& name, Project& p);
 
 // Text helpers shared by the project and build code.

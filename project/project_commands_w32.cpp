@@ -11,6 +11,7 @@
 #include "build/compile_file_w32.h"
 #include "build/makefile_host_w32.h"
 #include "config/store.h"
+#include "config/config_sheet_w32.h"
 #include "project/current_project.h"
 #include "project/document_listing_w32.h"
 #include "project/file_info_dialog_w32.h"
@@ -127,7 +128,7 @@ void NewCommand() {
     bool files = wizard ? RunWizard(p) : EditProjectFiles(p);
     if (!files && !Ask("No files selected\nContinue with empty project?")) return;
     p.compiler_flags |= kDebugInfo;
-    if (!DefaultMakeDefinition(p, CurrentEnvironment()) || !AdoptNewProject(p)) return;
+    if (!DefaultMakeDefinition(p, CurrentEnvironment()) || !NewProjectConfiguration(p) || !AdoptNewProject(p)) return;
     OpenNewProjectFiles(g_project);
     if (GenerateMakefile(g_project, CurrentEnvironment(), Win32MakefileHost())) {
         SaveProject(g_project, 1);

@@ -16,10 +16,10 @@ enum Command : uint16_t {
     kCmdDebugModuleFirst = 400,       // 400 + n: open module n's source (Modules menu)
     kCmdDebugSetNextStatement = 3004,  // continue at the caret line
     kCmdDebugEvaluate = 3009,          // Evaluate expression
-    kCmdDebugUnnamed100 = 100,         // debugger commands whose behaviour the debugger defines
-    kCmdDebugUnnamed3005 = 3005,
-    kCmdDebugUnnamed3006 = 3006,
-    kCmdDebugUnnamed3007 = 3007,
+    kCmdDebugStop = 100,               // Stop debugging: the program leaves through its exit path
+    kCmdDebugBreak = 3005,             // Break: suspend the running program
+    kCmdDebugRestart = 3006,           // Restart the program under the debugger
+    kCmdDebugLog = 3007,               // show the debugger log
     kCmdDebugUnnamed3008 = 3008,
     kCmdDebugUnnamed3010 = 3010,
     // Keys sent as commands 1000-1012 are remapped while debugging (command - 888 = key).

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "shell/commands.h"
+#include "shell/key_table.h"
 #include "shell/messages.h"
 
 namespace {
@@ -136,36 +137,15 @@ uint16_t CommandForKey(const KeyRow* table, uint16_t key, uint16_t held) {
 }
 
 const KeyRow* KeyRowOf(uint16_t command) {
-    for (const KeyRow* r = kCommandKeys; r->command != 0; ++r)
+    for (const KeyRow* r = ActiveKeyTable(); r->command != 0; ++r)
         if (r->command == command) return r;
     return nullptr;
 }
 
 void KeyHint(uint16_t command, char* out, int size) {
     if (size <= 0) return;
-    out[0] = '\0';
     const KeyRow* r = KeyRowOf(command);
-    if (!r || r->key == 0) return;
-    char key[16];
-    switch (r->key) {
-        case kVkBack: strcpy(key, "Backspace"); break;
-        case kVkEscape: strcpy(key, "Esc"); break;
-        case kVkPrior: strcpy(key, "PgUp"); break;
-        case kVkNext: strcpy(key, "PgDn"); break;
-        case kVkEnd: strcpy(key, "End"); break;
-        case kVkHome: strcpy(key, "Home"); break;
-        case kVkLeft: strcpy(key, "Left"); break;
-        case kVkUp: strcpy(key, "Up"); break;
-        case kVkRight: strcpy(key, "Right"); break;
-        case kVkDown: strcpy(key, "Down"); break;
-        case kVkInsert: strcpy(key, "Ins"); break;
-        case kVkDelete: strcpy(key, "Del"); break;
-        default:
-            if (r->key >= kVkF1 && r->key <= kVkF12) snprintf(key, sizeof key, "F%d", r->key - kVkF1 + 1);
-            else snprintf(key, sizeof key, "%c", r->key);
-    }
-    snprintf(out, size, "%s%s%s%s", (r->modifiers & kModCtrl) ? "Ctrl+" : "",
-             (r->modifiers & kModAlt) ? "Alt+" : "", (r->modifiers & kModShift) ? "Shift+" : "", key);
+    snprintf(out, static_cast<size_t>(size), "%s", r ? KeyText(r->key, r->modifiers).c_str() : "");
 }
 
 const char* CommandDescription(uint16_t command) {

@@ -1,4 +1,5 @@
 #include "shell/command_line_w32.h"
+#include "shell/shell_hooks_w32.h"
 
 #include <windows.h>
 
@@ -41,6 +42,9 @@ int OpenCommandLineFiles(const CommandLineFiles& files) {
         if (n < 0) BadFileName(name.c_str());
         else opened += n;
     }
-    if (!files.executable.empty()) OpenNamedFile(Unquoted(files.executable).c_str(), true);
+    if (!files.executable.empty()) {
+        if (g_shell_hooks.debug_program) g_shell_hooks.debug_program(Unquoted(files.executable).c_str(), files.executable_args.c_str());
+        else OpenNamedFile(Unquoted(files.executable).c_str(), true);
+    }
     return opened;
 }

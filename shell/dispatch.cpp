@@ -12,9 +12,9 @@ namespace {
 // Commands whose behaviour lives in the owning Part, reached through the handler table.
 const uint16_t kHandlerCommands[] = {
     // Debugger
-    kCmdDebugUnnamed100, kCmdDebugInsertBreakpoint, kCmdDebugRunToCursor, kCmdDebugGo, kCmdDebugStepIn,
-    kCmdDebugStepOver, kCmdDebugStepOut, kCmdDebugSetNextStatement, kCmdDebugUnnamed3005,
-    kCmdDebugUnnamed3006, kCmdDebugUnnamed3007, kCmdDebugUnnamed3008, kCmdDebugEvaluate, kCmdDebugUnnamed3010,
+    kCmdDebugStop, kCmdDebugInsertBreakpoint, kCmdDebugRunToCursor, kCmdDebugGo, kCmdDebugStepIn,
+    kCmdDebugStepOver, kCmdDebugStepOut, kCmdDebugSetNextStatement, kCmdDebugBreak,
+    kCmdDebugRestart, kCmdDebugLog, kCmdDebugUnnamed3008, kCmdDebugEvaluate, kCmdDebugUnnamed3010,
     // Files and editing
     kCmdNewFile, kCmdOpenFile, kCmdSave, kCmdUndo, kCmdConfiguration, kCmdUnnamed1125, kCmdCut, kCmdPaste,
     kCmdClearClipboard, kCmdSelectDown, kCmdMatchBrace, kCmdFileProperties, kCmdReplace, kCmdOpenAgain,

@@ -20,10 +20,12 @@
 #include "shell/app_state_w32.h"
 #include "shell/close_dialog_w32.h"
 #include "shell/commands.h"
+#include "shell/key_table.h"
 #include "shell/dispatch.h"
 #include "shell/format_buffer.h"
 #include "shell/menu_state.h"
 #include "shell/messages.h"
+#include "shell/program_commands_w32.h"
 #include "shell/report.h"
 #include "shell/resource_editor_w32.h"
 #include "shell/settings_w32.h"
@@ -84,6 +86,7 @@ void UpdateMenuState(HMENU menu) {
         context.project_current = true;
         context.project_named = !project->name.empty();
         context.project_has_make = project->has_make;
+        context.project_has_releases = !project->releases.empty();
         context.link_disabled = (project->compiler_flags & 0x400) != 0;
     }
     if (EditWindow* view = CurrentView()) {
@@ -95,7 +98,7 @@ void UpdateMenuState(HMENU menu) {
                                  view->cursor.anchor.column != view->cursor.caret.column);
         context.c_source = doc && (doc->flags & kDocCSource);
     }
-    for (const KeyRow* row = kCommandKeys; row->command; ++row)
+    for (const KeyRow* row = ActiveKeyTable(); row->command; ++row)
         EnableMenuItem(menu, row->command, MF_BYCOMMAND | (CommandEnabled(row->command, context) ? MF_ENABLED : MF_GRAYED));
     BOOL maximized = FALSE;
     HWND child = ActiveChild(&maximized);
@@ -204,8 +207,22 @@ void RunFrameCommand(HWND frame, UINT command, LPARAM parameter) {
         case kCmdDefinition:
             DefinitionCommand();
             return;
+        case kCmdDebugger:
+            if (!g_shell_hooks.debug_program) break;
+            if (g_app->debugging) DispatchCommand(frame, kCmdDebugGo, 0);
+            else g_shell_hooks.debug_program(nullptr, nullptr);
+            return;
         case kCmdUtilities:
             UtilitiesDialog();
+            return;
+        case kCmdExecute:
+            RunProgramCommand();
+            return;
+        case kCmdHelpIndex:
+            HelpIndexCommand();
+            return;
+        case kCmdDocumentationHelp:
+            DocumentationHelpCommand();
             return;
         case kCmdMakeResults:
             if (BuildRunning()) ShowStatus(MessageText(4565), StatusColour::Red);
@@ -297,7 +314,7 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wparam, LPARAM lpara
             return 0;
         case WM_MENUCHAR: {
             UINT ch = static_cast<UINT>(toupper(LOWORD(wparam) & 0xFF));
-            for (const KeyRow* row = kCommandKeys; row->command; ++row)
+            for (const KeyRow* row = ActiveKeyTable(); row->command; ++row)
                 if (row->key == ch && (row->modifiers & kModAlt)) {
                     DispatchCommand(frame, row->command, 0);
                     return MAKELRESULT(0, 1);
@@ -330,7 +347,12 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wparam, LPARAM lpara
             return BuildRunning();
         case kMsgFrameKey:
             return ForwardKeyToCurrentView(wparam, lparam);
+        case kMsgDebugAttach:
+            if (g_shell_hooks.debug_attach) g_shell_hooks.debug_attach(static_cast<long>(wparam), 0);
+            return 0;
         default:
+            if (message >= kMsgDebuggerFirst && message <= kMsgDebuggerLast && g_shell_hooks.debugger_message)
+                return g_shell_hooks.debugger_message(message, wparam, lparam);
             break;
     }
     return DefFrameProcA(frame, g_app->mdi_client, message, wparam, lparam);
@@ -371,6 +393,25 @@ HMENU BuildMainMenu() {
     for (const MenuPopup* p = kMainMenu; p->label; ++p)
         AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(BuildPopup(p->items)), p->label);
     return bar;
+}
+
+void RefreshMenuKeyHints(HMENU menu) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        if (HMENU popup = GetSubMenu(menu, i)) {
+            RefreshMenuKeyHints(popup);
+            continue;
+        }
+        UINT command = GetMenuItemID(menu, i);
+        char text[256] = "";
+        if (command == 0 || command == static_cast<UINT>(-1) || !GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION))
+            continue;
+        std::string label = text;
+        label = label.substr(0, label.find('\t'));
+        char hint[32];
+        KeyHint(static_cast<uint16_t>(command), hint, sizeof hint);
+        if (*hint) label += std::string("\t") + hint;
+        if (label != text) ModifyMenuA(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, command, label.c_str());
+    }
 }
 
 HACCEL BuildAccelerators() {
@@ -422,7 +463,8 @@ LRESULT DispatchCommand(HWND frame, UINT command, LPARAM parameter) {
         case CommandRoute::InterProcess:
             return HandleInterProcessCommand(*g_app, routing.command);
         case CommandRoute::DebuggerModule:
-            ReportNotAvailable(routing.command);
+            if (g_shell_hooks.debug_module) g_shell_hooks.debug_module(routing.command - kCmdDebugModuleFirst);
+            else ReportNotAvailable(routing.command);
             return 0;
         default:
             return DefFrameProcA(frame, g_app->mdi_client, WM_COMMAND, command, parameter);
@@ -436,7 +478,7 @@ bool TranslateFrameKey(const MSG& msg) {
                     (GetKeyState(VK_SHIFT) < 0 ? kModShift : 0);
     uint16_t key = static_cast<uint16_t>(msg.wParam), command = 0;
     if (g_app->debugging) command = CommandForKey(kDebuggerKeys, key, held);
-    if (!command) command = CommandForKey(kCommandKeys, key, held);
+    if (!command) command = CommandForKey(ActiveKeyTable(), key, held);
     if (!command) return false;
     DispatchCommand(g_app->frame, command, 0);
     return true;
@@ -444,8 +486,11 @@ bool TranslateFrameKey(const MSG& msg) {
 
 bool OpenNamedFile(const char* name, bool maximize) {
     if (NamesExecutable(name)) {
-        ReportNotAvailable(1268);
-        return false;
+        if (!g_shell_hooks.debug_program) {
+            ReportNotAvailable(kCmdDebugger);
+            return false;
+        }
+        return g_shell_hooks.debug_program(name, "");
     }
     if (IsResourceFileName(name)) return StartResourceEditor(name);
     if (!g_shell_hooks.open_file) {
@@ -465,6 +510,7 @@ bool FrameMayClose(HWND frame) {
     }
     if (g_app->debugging) {
         if (!AskId(31)) return false;
+        if (g_shell_hooks.stop_debugging) g_shell_hooks.stop_debugging();
         g_app->debugging = false;
     }
     if (!CloseResourceEditor()) return false;
@@ -475,5 +521,6 @@ bool FrameMayClose(HWND frame) {
     g_app->frame_normal = placement.rcNormalPosition;
     g_app->frame_zoomed = IsZoomed(frame) != 0;
     if (g_app->save_configuration && g_shell_hooks.save_configuration) g_shell_hooks.save_configuration();
+    QuitHelp();
     return true;
 }

@@ -5,6 +5,8 @@
 bool RegisterWindowClasses(HINSTANCE instance);
 HMENU BuildMainMenu();
 HACCEL BuildAccelerators();
+// Rewrites the key hints after the items' texts from the key table in force.
+void RefreshMenuKeyHints(HMENU menu);
 
 // Creates the frame (and, through WM_CREATE, the MDI client) with the given placement.
 HWND CreateFrame(int x, int y, int width, int height, bool maximized);

@@ -54,6 +54,7 @@ struct OutputWindow {
     int run_state_x = 0;
     WNDPROC list_proc = nullptr;
     bool sizing = false;
+    HWND drag_bar = nullptr;  // the thin bar that follows the mouse while the height is dragged
 };
 
 OutputWindow* g_output;
@@ -339,6 +340,27 @@ void Paint(OutputWindow* o) {
 
 bool NearTopEdge(const OutputWindow* o, int y) { return (o->flags & kExpanded) && y < 2 * o->border + 2; }
 
+// The drag bar: a thin dark line across the frame's client at the height the mouse is at.
+void MoveDragBar(OutputWindow* o, int y) {
+    constexpr int kBarHeight = 3;
+    RECT r;
+    GetWindowRect(o->window, &r);
+    POINT top{0, y};
+    ClientToScreen(o->window, &top);
+    if (!o->drag_bar) {
+        o->drag_bar = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "Static", nullptr, WS_POPUP | SS_BLACKRECT,
+                                      r.left, top.y, r.right - r.left, kBarHeight, o->window, nullptr,
+                                      g_app->instance, nullptr);
+        ShowWindow(o->drag_bar, SW_SHOWNOACTIVATE);
+    }
+    SetWindowPos(o->drag_bar, HWND_TOPMOST, r.left, top.y, r.right - r.left, kBarHeight, SWP_NOACTIVATE);
+}
+
+void EndDragBar(OutputWindow* o) {
+    if (o->drag_bar) DestroyWindow(o->drag_bar);
+    o->drag_bar = nullptr;
+}
+
 LRESULT Create(HWND window) {
     auto* o = new OutputWindow;
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(o));
@@ -518,11 +540,16 @@ LRESULT CALLBACK OutputProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
             if (NearTopEdge(o, static_cast<short>(HIWORD(lparam)))) {
                 o->sizing = true;
                 SetCapture(window);
+                MoveDragBar(o, static_cast<short>(HIWORD(lparam)));
             }
+            return 0;
+        case WM_MOUSEMOVE:
+            if (o->sizing) MoveDragBar(o, static_cast<short>(HIWORD(lparam)));
             return 0;
         case WM_LBUTTONUP:
             if (o->sizing) {
                 o->sizing = false;
+                EndDragBar(o);
                 ReleaseCapture();
                 POINT p = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
                 RECT frame{};

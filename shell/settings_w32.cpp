@@ -7,6 +7,7 @@
 #include "config/registry_w32.h"
 #include "config/store_backend.h"
 #include "shell/app_state_w32.h"
+#include "shell/key_table.h"
 #include "shell/output_window_w32.h"
 #include "shell/shell_hooks_w32.h"
 
@@ -52,5 +53,6 @@ bool SaveProgramConfiguration() {
     else g_config.project.open_files = CollectOpenFiles();
     char directory[MAX_PATH];
     if (GetCurrentDirectoryA(sizeof directory, directory)) g_config.current_dir = directory;
+    g_config.accelerators = ChangedKeyRows();
     return SaveConfiguration(g_config);
 }

@@ -56,6 +56,7 @@ void ShowChangesCommand() {
     }
     for (const std::string& line : report) OutputAddLine(line.c_str());
     ShowStatus(report[0].c_str());
+    if (report.size() > 1 && g_shell_hooks.show_changes_view) g_shell_hooks.show_changes_view();
 }
 
 void ResourceEditorCommand() {

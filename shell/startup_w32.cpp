@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/language_settings.h"
 #include "shell/app_state_w32.h"
+#include "shell/editor_font_w32.h"
+#include "shell/files_toolbar_w32.h"
+#include "shell/key_table.h"
 #include "shell/command_line.h"
 #include "shell/command_line_w32.h"
 #include "shell/environment.h"
@@ -159,6 +163,9 @@ int RunMorla(HINSTANCE instance, const char* command_line) {
     GetModuleFileNameA(nullptr, program, sizeof program);
     bool configured = LoadProgramConfiguration(program, g_app->start_directory);
     g_app->compiler_root = g_config.compiler_root;
+    ApplyKeyChanges(g_config.accelerators);
+    RefreshMenuKeyHints(g_app->main_menu);
+    ApplyLanguageSettings(g_config.languages);
     g_app->frame_zoomed = g_config.frame_zoomed != 0;
     if (g_config.output_wnd_height > 0) g_app->output_height = g_config.output_wnd_height;
     g_shell_hooks.save_configuration = SaveProgramConfiguration;
@@ -177,6 +184,10 @@ int RunMorla(HINSTANCE instance, const char* command_line) {
 
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
+    if (HFONT font = CreateEditorFont(g_config, configured)) {
+        DeleteObject(g_app->editor_font);
+        g_app->editor_font = font;
+    }
     g_editor_flags = static_cast<uint32_t>(g_config.editor_flags);
     RECT client;
     GetClientRect(frame, &client);
@@ -193,6 +204,8 @@ int RunMorla(HINSTANCE instance, const char* command_line) {
     CommandLineFiles files;
     if (!g_app->options.debug_process) files = ParseFileNames(g_app->command_line);
     int opened = OpenCommandLineFiles(files);
+    constexpr int kFilesForToolbar = 3;
+    if (opened > kFilesForToolbar) ShowFilesToolbar(true);
     if (opened > 0 || !g_app->command_line.empty()) {
         g_app->options.reopen_files = g_app->options.reopen_project = false;
         if (HWND child = reinterpret_cast<HWND>(SendMessageA(g_app->mdi_client, WM_MDIGETACTIVE, 0, 0)))
@@ -202,7 +215,8 @@ int RunMorla(HINSTANCE instance, const char* command_line) {
         if (!g_config.current_file.empty()) OpenNamedFile(g_config.current_file.c_str(), false);
     }
     FinishSubsystemStartup();
-    if (g_app->options.debug_process) ReportNotAvailable(1268);  // the debugger is not built yet
+    if (g_app->options.debug_process && g_shell_hooks.debug_attach)
+        g_shell_hooks.debug_attach(g_app->options.process_id, g_app->options.event_handle);
     // A command line that names anything leaves the previous run's configuration alone.
     g_app->save_configuration = configured && g_app->command_line.empty() && g_app->options.reopen_project;
     SetCompilerPath(g_app->compiler_root);

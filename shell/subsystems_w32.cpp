@@ -3,7 +3,10 @@
 #include "analysis/analysis_commands_w32.h"
 #include "analysis/document_scan.h"
 #include "build/build_run_w32.h"
+#include "config/config_sheet_w32.h"
+#include "config/keyboard_w32.h"
 #include "editor/shell_links_w32.h"
+#include "shell/program_commands_w32.h"
 #include "shell/shell_commands_w32.h"
 #include "shell/shell_hooks_w32.h"
 
@@ -14,6 +17,7 @@ void InstallProjects();
 void InstallCms();
 void InstallGrep();
 void InstallBinaryTools();
+void InstallDebugger();
 void EnterReopenedProject();
 
 void InstallSubsystems() {
@@ -25,7 +29,12 @@ void InstallSubsystems() {
     InstallCms();
     InstallGrep();
     InstallBinaryTools();
+    InstallDebugger();
     InstallShellCommands();
+    InstallProgramCommands();
+    InstallHelpCommands();
+    InstallConfigurationSheet();
+    InstallKeyboardDialog();
     g_build_go_to_line = g_shell_hooks.go_to_line;
 }
 

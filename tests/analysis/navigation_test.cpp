@@ -90,4 +90,22 @@ TEST(Navigation, LinesAroundKeepEmptyNeighbours) {
     for (const Case& c : cases) EXPECT_EQ(LinesAround(src.Source(), c.line), c.text) << c.line;
 }
 
+TEST(LineOrFunction, NumbersAreLinesOtherTextIsAName) {
+    const struct {
+        const char* text;
+        bool ok;
+        int32_t line;
+        const char* name;
+    } cases[] = {{" 42 ", true, 42, ""}, {"main", true, 0, "main"}, {" Foo::bar\t", true, 0, "Foo::bar"},
+                 {"0", false, 0, ""},    {"", false, 0, ""},        {"   ", false, 0, ""},
+                 {"12345678901", false, 0, ""}};
+    for (const auto& c : cases) {
+        LineOrFunction got;
+        EXPECT_EQ(ParseLineOrFunction(c.text, got), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(got.line, c.line) << c.text;
+        EXPECT_EQ(got.name, c.name) << c.text;
+    }
+}
+
 }  // namespace

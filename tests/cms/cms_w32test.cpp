@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cms/revision_ops.h"
+#include "tests/cms/program_project_w32.h"
 #include "tests/support/morla_driving_w32.h"
 #include "tests/support/morla_process_w32.h"
 #include "tests/support/recorded_reports.h"
@@ -18,17 +19,6 @@ namespace {
 
 constexpr const char* kProjectKey = "Software\\rmc\\Morla\\cmse2e";
 constexpr const char* kOriginal = "int main(void) { return 0; }\r\n";
-
-void PutString(HKEY key, const char* name, const std::string& text) {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1));
-}
-
-void SetCurrentProject(const char* name) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\rmc\\Morla", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    PutString(key, "CurrentProject", name);
-    RegCloseKey(key);
-}
 
 bool WaitForText(const std::string& path, const std::string& needle, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 100) {
@@ -52,32 +42,16 @@ protected:
             MorlaProcess first;  // the first run records the compiler root
             ASSERT_TRUE(first.Start("/w"));
         }
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        dir = std::string(temp) + "morla_cms_e2e";
+        dir = FreshTempDirectory("morla_cms_e2e");
         cms = dir + "\\" + (stored_cms_subdirectory.empty() ? "CMS" : stored_cms_subdirectory);
-        char command[MAX_PATH + 40];
-        snprintf(command, sizeof command, "cmd /c rmdir /s /q \"%s\"", dir.c_str());
-        system(command);
-        CreateDirectoryA(dir.c_str(), nullptr);
         std::ofstream(dir + "\\HELLO.C", std::ios::binary) << kOriginal;
         char name[64] = "";
         DWORD size = sizeof name;
         ASSERT_TRUE(GetUserNameA(name, &size));
         user = name;
 
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProjectKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        std::string root = EnvPath("MORLA_SUITE_ROOT");
-        PutString(key, "Name", "cmse2e");
-        PutString(key, "ProjectPath", dir);
-        PutString(key, "SourcesDir", dir);
-        PutString(key, "CompilerFlags", "136");
-        PutString(key, "MakeName", root + "\\bin\\make.exe");
-        PutString(key, "MakeDir", dir + "\\rmc");
-        PutString(key, "PrjFiles", "1");
-        PutString(key, "File1", "HELLO.C");
+        HKEY key = WriteProgramProject(kProjectKey, "cmse2e", dir, {"HELLO.C"});
+        ASSERT_NE(key, nullptr);
         if (!stored_cms_subdirectory.empty()) PutString(key, "CmsDirectory", cms);
         RegCloseKey(key);
         SetCurrentProject("cmse2e");

@@ -5,6 +5,8 @@ find_program(MORLA_CLANGXX NAMES clang++ clang++-14)
 if(MORLA_CLANGXX)
   file(GLOB CMS_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cms/*.cpp)
   list(FILTER CMS_FUZZ_SOURCES EXCLUDE REGEX "_w32\\.cpp$")
+  # The project-wide operations read the project's releases: not part of the archive code.
+  list(FILTER CMS_FUZZ_SOURCES EXCLUDE REGEX "project_revisions\\.cpp$")
   list(APPEND CMS_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/tests/cms/archive_fuzz.cpp ${CMAKE_SOURCE_DIR}/shell/report.cpp
        ${CMAKE_SOURCE_DIR}/shell/format_buffer.cpp ${CMAKE_SOURCE_DIR}/shell/message_table.cpp
        ${CMAKE_SOURCE_DIR}/editor/disk_name.cpp)
@@ -22,3 +24,7 @@ if(MORLA_CLANGXX)
   add_test(NAME cms.fuzz_archive
     COMMAND sh -c "mkdir -p '${CMS_FUZZ_CORPUS}' '${CMS_FUZZ_ARTIFACTS}' && exec '${CMS_FUZZER}' -max_total_time=20 -timeout=10 -rss_limit_mb=2048 -max_len=8192 -dict='${CMAKE_SOURCE_DIR}/tests/cms/fuzz_archive.dict' -artifact_prefix='${CMS_FUZZ_ARTIFACTS}' '${CMS_FUZZ_CORPUS}' '${CMAKE_SOURCE_DIR}/tests/cms/fuzz_seeds'")
 endif()
+
+# Readers of patch scripts and edit scripts under AddressSanitizer and UBSan.
+morla_asan_test(test_cms_patch_asan ${CMAKE_SOURCE_DIR}/tests/cms/patch_mutation.cpp)
+add_test(NAME cms.patch_asan COMMAND test_cms_patch_asan WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -326,4 +326,29 @@ TEST_F(ConfigurationTest, FailedWriteStopsTheSave) {
     EXPECT_EQ(reports.errors[0], "Error 13 writing to the registry");
 }
 
+// A list that cannot be written does not keep the other lists, nor the texts after them,
+// from being saved; the failed lists are named.
+TEST_F(ConfigurationTest, FailedListLeavesTheOthersWritten) {
+    for (const char* failing : {"Util", "Language", "Macro", "Accel"}) {
+        ClearMemoryStore();
+        ASSERT_TRUE(StoreCompilerRoot("C:\\rmc"));
+        reports.errors.clear();
+        SetMemoryStoreFailingValues(failing);
+        EXPECT_FALSE(SaveConfiguration(Changed())) << failing;
+        SetMemoryStoreFailingValues("");
+        Configuration loaded;
+        ASSERT_TRUE(LoadConfiguration(loaded));
+        Configuration expected = Changed();
+        EXPECT_EQ(loaded.macros.empty(), std::string(failing) == "Macro") << failing;
+        EXPECT_EQ(loaded.accelerators.empty(), std::string(failing) == "Accel") << failing;
+        EXPECT_EQ(loaded.languages.empty(), std::string(failing) == "Language") << failing;
+        EXPECT_EQ(loaded.utilities.empty(), std::string(failing) == "Util") << failing;
+        EXPECT_EQ(loaded.font_name, expected.font_name) << failing;
+        EXPECT_EQ(loaded.current_file, expected.current_file) << failing;
+        ASSERT_EQ(reports.errors.size(), 2u) << failing;
+        EXPECT_EQ(reports.errors[0], "Error 5 writing to the registry");
+        EXPECT_EQ(reports.errors[1].rfind("These settings could not be saved: ", 0), 0u);
+    }
+}
+
 }  // namespace

@@ -9,26 +9,9 @@
 
 #include "debugger/dbginfo.h"
 #include "debugger/dbginfo_map_w32.h"
-#include "tests/debugger/fixture_gen/fixture_programs.h"
+#include "tests/debugger/fixture_files_w32.h"
 
 namespace {
-
-// Writes every fixture into a fresh directory under the temporary directory.
-std::string WriteFixtures() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string dir = std::string(temp) + "morla_fixtures_" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(dir.c_str(), nullptr);
-    for (FixtureImage& image : AllFixtures()) {
-        std::vector<uint8_t> bytes = WritePeImage(&image);
-        FILE* f = fopen((dir + "\\" + image.file_name).c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        if (!f) continue;
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-    }
-    return dir;
-}
 
 DWORD RunToExit(const std::string& dir, const char* program) {
     std::string command = "\"" + dir + "\\" + program + "\"";
@@ -46,17 +29,20 @@ DWORD RunToExit(const std::string& dir, const char* program) {
 }
 
 TEST(DebugFixturesW32, ProgramsRunToTheirExitCode) {
-    std::string dir = WriteFixtures();
+    std::string dir = WriteFixtures("morla_fixtures_");
     for (const char* program : {"fixture.exe", "fortran.exe", "dbgsect.exe", "nosyms.exe"})
         EXPECT_EQ(RunToExit(dir, program), DWORD(kFixtureExitCode)) << program;
-    for (const FixtureImage& image : AllFixtures()) DeleteFileA((dir + "\\" + image.file_name).c_str());
-    RemoveDirectoryA(dir.c_str());
+    // The debugger's targets that end by themselves.
+    for (const FixtureImage& target : DebugTargets()) {
+        if (target.exit_code) EXPECT_EQ(RunToExit(dir, target.file_name.c_str()), DWORD(target.exit_code)) << target.file_name;
+    }
+    RemoveFixtures(dir);
 }
 
 // Through the file mapping, as the engine does; releasing closes every handle, so the
 // file can be deleted afterwards.
 TEST(DebugFixturesW32, ReaderReadsTheMappedProgram) {
-    std::string dir = WriteFixtures(), path = dir + "\\fixture.exe";
+    std::string dir = WriteFixtures("morla_fixtures_"), path = dir + "\\fixture.exe";
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ImageView view;
@@ -71,8 +57,7 @@ TEST(DebugFixturesW32, ReaderReadsTheMappedProgram) {
     ReleaseDebugInfo(&image);
     CloseHandle(file);
     EXPECT_TRUE(DeleteFileA(path.c_str()));
-    for (const FixtureImage& fixture : AllFixtures()) DeleteFileA((dir + "\\" + fixture.file_name).c_str());
-    RemoveDirectoryA(dir.c_str());
+    RemoveFixtures(dir);
 }
 
 }  // namespace

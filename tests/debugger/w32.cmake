@@ -6,3 +6,7 @@ function(debugger_w32_fixture_sources)
   endif()
 endfunction()
 cmake_language(DEFER CALL debugger_w32_fixture_sources)
+
+# The debugger benchmark's driver (bench/debugger_bench.cpp runs it under Wine).
+add_executable(debugger_bench_driver ${CMAKE_SOURCE_DIR}/bench/debugger_driver_w32.cpp)
+target_link_libraries(debugger_bench_driver PRIVATE morla_win)

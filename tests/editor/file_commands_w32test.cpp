@@ -215,9 +215,14 @@ TEST(FileCommands, RecentFilesReopenAndPrintSaysItIsNotPartOfThisInstallation) {
     ASSERT_TRUE(morla.Start("/w " + a + " " + b));
     ASSERT_TRUE(WaitForEditor(morla.frame));
     Sleep(500);
+    // Printing: the system's print dialog, cancelled; without a printer the status line says so.
     Command(morla, kCmdPrint);
-    EXPECT_EQ(WaitForStatus(morla.frame, "Printing is not part of this installation"),
-              "Printing is not part of this installation");
+    if (HWND print = WaitForWindow(morla.process.dwProcessId, "Print", 3000)) {
+        PostMessageA(print, WM_COMMAND, IDCANCEL, 0);
+        Sleep(300);
+    } else {
+        EXPECT_EQ(StatusText(morla.frame).rfind("Print a file: no printer could be used", 0), 0u) << StatusText(morla.frame);
+    }
     Command(morla, kCmdClose);  // b, the active one
     Sleep(500);
     PostMessageA(morla.frame, WM_SYSCOMMAND, SC_KEYMENU, 'f');  // the File menu, for the screenshot
@@ -252,7 +257,7 @@ TEST(FileCommands, EveryEditorCommandOfTheFileAndEditMenusWorks) {
     PostMessageA(editor, WM_KEYDOWN, VK_DOWN, 1);
     const UINT direct[] = {kCmdMarkBlock, kCmdCopy, kCmdSetBookmark, kCmdSpacesToTabs, kCmdTabsToSpaces, kCmdRecenter,
                            kCmdBraceLevels, kCmdBraceLevels, kCmdCut, kCmdUndo, kCmdPaste, kCmdUndo, kCmdSave,
-                           kCmdSaveAll, kCmdReload, kCmdPrint};
+                           kCmdSaveAll, kCmdReload};
     for (UINT command : direct) {
         SendMessageA(morla.frame, WM_COMMAND, command, 0);
         EXPECT_EQ(StatusText(morla.frame).find("Not available yet"), std::string::npos) << command;

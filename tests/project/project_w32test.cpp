@@ -10,6 +10,7 @@
 #include "config/compiler_root.h"
 #include "config/registry_w32.h"
 #include "config/store.h"
+#include "editor/shown_name.h"
 #include "project/prj_file.h"
 #include "project/project.h"
 #include "tests/project/project_w32_fixture.h"
@@ -77,8 +78,8 @@ TEST(ProjectProgram, ReopensTheCurrentProjectAndGeneratesItsMakefile) {
     Sleep(500);
     char title[256] = "";
     GetWindowTextA(morla.frame, title, sizeof title);
-    // The system appends the maximised file's name in brackets.
-    EXPECT_EQ(std::string(title), "morla-e2e - [" + ShownTitle(dir + "\\HELLO.C") + "]");
+    // The system appends the maximised file's name in brackets, shown from the project's directory.
+    EXPECT_EQ(std::string(title), "morla-e2e - [" + ShownFileName(dir + "\\HELLO.C", dir) + "]");
     PostMessageA(morla.frame, WM_COMMAND, 1267, 0);
     ASSERT_TRUE(WaitForFile(dir + "\\rmc\\Makefile", 15000));
     Sleep(300);

@@ -286,6 +286,9 @@ TEST(ProjectWindows, NewProjectThroughItsDialogs) {
     SendMessageA(files, WM_COMMAND, MAKEWPARAM(105, BN_CLICKED), 0);
     EXPECT_EQ(ListRows(GetDlgItem(files, 106)), std::vector<std::string>{"MAIN.C"});
     PostClick(files, IDOK);
+    HWND sheet = WaitForWindow(pid, "Compiler system configuration");
+    ASSERT_NE(sheet, nullptr);
+    PostClick(sheet, IDOK);
     EXPECT_TRUE(WaitForFile(path + "\\rmc\\Makefile", 20000));
     Sleep(500);
     std::string old_path = GetString(existing.Section(), "ProjectPath");

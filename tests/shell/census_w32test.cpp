@@ -19,18 +19,8 @@ namespace {
 
 // Still to be built, by subsystem; a subsystem built takes its row off.
 const uint16_t kNotYetBuilt[] = {
-    // The debugger.
-    kCmdDebugger, kCmdBreakpoints, kCmdToggleBreakpoint, kCmdProfile,
-    // Differences, merge, patches, releases and the project-wide revision commands.
-    kCmdDiff, kCmdCmsDifferences, kCmdApplyPatch, kCmdCmsGetAll, kCmdCmsPutAll, kCmdCmsRevisions, kCmdCmsGetRelease,
-    kCmdCmsSaveRelease, kCmdCmsShowRelease, kCmdCmsQuery,
-    // The configuration sheet's keyboard page.
-    kCmdCustomizeKeys,
-    // The remaining shell commands (1125, 1157 and 1160 carry no name or description).
-    kCmdExecute, kCmdSetDirectory, kCmdDocumentationHelp, kCmdSideBySide, kCmdGoToLineOrFunction,
-    kCmdHelpOnWord, kCmdHelpIndex, kCmdUnnamed1125, kCmdUnnamed1157, kCmdUnnamed1160,
-    // Left unspecified: the C formatter and help-file generation.
-    kCmdReformat, kCmdGenerateHelp,
+    // The debugger's profiler.
+    kCmdProfile,
 };
 
 // Commands that end the program; each is sent last, to an instance of its own.

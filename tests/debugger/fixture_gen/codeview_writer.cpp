@@ -7,9 +7,13 @@ namespace {
 
 struct Out : ByteWriter {
     void Align4() { Pad(4); }
-    // A symbol record: its length word is filled in by End.
+    // A symbol record: its length word is filled in by End, which pads the record to a
+    // multiple of 4 bytes and counts the padding in the length.
     uint32_t Begin(uint16_t type) { uint32_t at = Size(); U16(0); U16(type); return at; }
-    void End(uint32_t at) { Put16(at, uint16_t(Size() - at - 2)); }
+    void End(uint32_t at) {
+        while ((Size() - at) % 4) U8(0);
+        Put16(at, uint16_t(Size() - at - 2));
+    }
 };
 
 struct DirEntry {
@@ -64,7 +68,7 @@ void AlignSymbols(Out& o, const FixtureModule& m) {
     o.U32(0);
     o.Name(m.name);
     o.End(r);
-    r = o.Begin(0x1111);  // a record type the reader does not know
+    r = o.Begin(0x0007);  // S_SKIP: reserved room the reader passes over
     for (int i = 0; i < 5; ++i) o.U32(0xDEADBEEF);
     o.End(r);
     for (const FixtureData& d : m.symbols) DataRecord(o, d);
@@ -148,6 +152,7 @@ std::vector<uint8_t> WriteCodeView(const FixtureImage& image) {
         for (const FixtureData& d : image.globals) DataRecord(o, d);
         for (const FixtureModule& m : image.modules)
             for (const FixtureData& d : m.late_statics) DataRecord(o, d);
+        o.End(o.Begin(0x0402));  // S_ALIGN ends the symbols
         o.Put32(header + 4, o.Size() - header - 16);
     });
     sub(0x12B, 0xFFFF, [&] {

@@ -78,3 +78,11 @@ void FixtureBuilder::AddData(FixtureData d, std::initializer_list<uint32_t> word
     if (d.kind == S_LDATA32) module->symbols.push_back(d);
     else image->globals.push_back(d);
 }
+
+uint32_t FixtureBuilder::AddString(const std::string& text) {
+    uint32_t at = static_cast<uint32_t>(image->data.size());
+    image->data.insert(image->data.end(), text.begin(), text.end());
+    do image->data.push_back(0);
+    while (image->data.size() % 4);
+    return at;
+}

@@ -43,9 +43,13 @@ struct FixtureBuilder {
     void AddEaxToData(uint32_t offset) { Bytes({0x01, 0x05}); Fix(FixupKind::Data, offset); }
     void IncData(uint32_t offset) { Bytes({0xFF, 0x05}); Fix(FixupKind::Data, offset); }
     void Call(const std::string& name) { Bytes({0xE8}); Fix(FixupKind::Call, 0, name); }
+    void PushCode(const std::string& name) { Bytes({0x68}); Fix(FixupKind::CodeAddress, 0, name); }
+    void Label(const std::string& name) { image->labels.push_back({name, Here()}); }  // code without CodeView
     void DropArgs(uint8_t bytes) { Bytes({0x83, 0xC4, bytes}); }
 
     // An import: the stub jumps through its IAT slot.
     void ImportStub(const std::string& dll, const std::string& function, const std::string& symbol);
     void AddData(FixtureData d, std::initializer_list<uint32_t> words);
+    // A NUL-terminated string in .data, padded to 4 bytes; its offset.
+    uint32_t AddString(const std::string& text);
 };

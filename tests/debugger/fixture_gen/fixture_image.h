@@ -12,11 +12,11 @@ inline constexpr uint16_t CV_REG_EBX = 20;
 inline constexpr uint16_t S_REGISTER = 0x0002, S_BPREL32 = 0x0200, S_LDATA32 = 0x0201, S_GDATA32 = 0x0202,
                           S_PUB32 = 0x0203, S_LPROC32 = 0x0204, S_GPROC32 = 0x0205;
 
-enum class FixupKind { Call, Data, ImportSlot };
+enum class FixupKind { Call, Data, ImportSlot, CodeAddress };
 struct Fixup {
     uint32_t at;  // position of the 32-bit field in the code
     FixupKind kind;
-    std::string target;  // called function
+    std::string target;  // called function, or the code whose address is taken
     uint32_t value;      // data offset, or import index
 };
 

@@ -332,8 +332,10 @@ FixtureImage LargeFixtureProgram(int functions, int lines_per_function) {
 }
 
 std::vector<FixtureImage> AllFixtures() {
-    return {FixtureProgram(), FixtureDll(1), FixtureDll(2), FixtureProgramWithoutSymbols(),
-            FixtureProgramWithDebugSection(), FixtureFortranProgram()};
+    std::vector<FixtureImage> all = {FixtureProgram(), FixtureDll(1), FixtureDll(2), FixtureProgramWithoutSymbols(),
+                                     FixtureProgramWithDebugSection(), FixtureFortranProgram()};
+    for (FixtureImage& target : DebugTargets()) all.push_back(std::move(target));
+    return all;
 }
 
 std::string SourceText(const FixtureModule& module) {

@@ -19,6 +19,10 @@ FixtureImage FixtureProgramWithoutSymbols();
 FixtureImage FixtureProgramWithDebugSection();
 FixtureImage FixtureFortranProgram();
 FixtureImage LargeFixtureProgram(int functions, int lines_per_function);
+// Programs for the debug engine to run (tests/debugger/fixture_gen/fixture_targets.cpp):
+// loop.exe, noexit.exe (no exit path), avcaught.exe, avfatal.exe, divzero.exe,
+// output.exe (debug strings), threads.exe, callback.exe (called back by the system).
+std::vector<FixtureImage> DebugTargets();
 // Every fixture as (file name, image), laid out and written.
 std::vector<FixtureImage> AllFixtures();
 // The source text of a module, lines joined with CR LF.

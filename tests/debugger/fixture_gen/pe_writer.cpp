@@ -202,6 +202,7 @@ std::vector<uint8_t> WritePeImage(FixtureImage* image) {
         if (f.kind == FixupKind::Call) v = code.at(f.target) - (f.at + 4);
         if (f.kind == FixupKind::Data) v = image->DataAddress(f.value);
         if (f.kind == FixupKind::ImportSlot) v = image->base + slots[f.value];
+        if (f.kind == FixupKind::CodeAddress) v = image->CodeAddress(code.at(f.target));
         text.bytes.Put32(f.at, v);
     }
     if (text.bytes.b.empty()) text.bytes.U8(0xC3);

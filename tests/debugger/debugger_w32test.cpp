@@ -1,0 +1,337 @@
+// The debugger driven in the real program: the fixtures run to breakpoints, step, stop
+// at their faults, and end; what the editor's rows show is read back through
+// MORLA_PAINTED_ROWS, the current line and the breakpoint lines among them.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/command_ids.h"
+#include "tests/debugger/fixture_files_w32.h"
+#include "tests/project/project_w32_fixture.h"
+
+namespace {
+
+struct Row {
+    int number;
+    std::string text, marks;
+};
+
+std::vector<Row> ReadRows(const std::string& path) {
+    std::vector<Row> rows;
+    std::string all = ReadWholeFile(path);
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        std::string line = all.substr(start, end - start);
+        size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
+        if (tab != std::string::npos)
+            rows.push_back({atoi(line.c_str()), line.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1),
+                            second == std::string::npos ? "" : line.substr(second + 1)});
+        start = end + 1;
+    }
+    return rows;
+}
+
+bool ProcessRuns(const char* exe) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+        found = lstrcmpiA(entry.szExeFile, exe) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+class Debugger : public ::testing::Test {
+protected:
+    static std::string dir;
+    std::string record = TempPath("morla_debug_rows.txt");
+    MorlaProcess morla;
+
+    static void SetUpTestSuite() { dir = WriteFixtures("morla_debug_"); }
+    static void TearDownTestSuite() { RemoveFixtures(dir); }
+
+    void Start(const std::string& arguments) {
+        DeleteFileA(record.c_str());
+        SetEnvironmentVariableA("MORLA_PAINTED_ROWS", record.c_str());
+        ASSERT_TRUE(morla.Start("/w " + arguments));
+        SetEnvironmentVariableA("MORLA_PAINTED_ROWS", nullptr);
+    }
+    void TearDown() override {
+        if (!morla.frame) return;
+        SendCommand(kCmdDebugStop);
+        morla.Stop();
+    }
+    std::string Path(const char* file) const { return dir + "\\" + file; }
+    void SendCommand(UINT command) { SendMessageA(morla.frame, WM_COMMAND, command, 0); }
+    void PostCommand(UINT command) { PostMessageA(morla.frame, WM_COMMAND, command, 0); }
+
+    // Waits until the current view shows the mark on a row of this text; "" when it does,
+    // else what the marked rows showed.
+    // A number other than 0 asks for that line too.
+    std::string WaitForMark(const std::string& text, const char* mark = "current", DWORD ms = 15000, int number = 0) {
+        std::string seen;
+        for (DWORD waited = 0; waited < ms; waited += 100) {
+            seen.clear();
+            for (const Row& r : ReadRows(record)) {
+                if (r.marks.find(mark) == std::string::npos) continue;
+                if (r.text == text && (!number || r.number == number)) return "";
+                seen += "[" + r.text + "] ";
+            }
+            Sleep(100);
+        }
+        return "no row marked " + std::string(mark) + " shows \"" + text + "\"; marked: " + seen;
+    }
+    // The caret to a line of the current editor window through Goto line.
+    void CaretTo(int line) {
+        PostCommand(kCmdGoToLine);
+        HWND dialog = WaitForWindow(morla.process.dwProcessId, "Goto line");
+        ASSERT_NE(dialog, nullptr);
+        SetControlText(dialog, 101, std::to_string(line));
+        PostClick(dialog, IDOK);
+        Sleep(300);
+    }
+    int LineOf(const char* source, const std::string& text) {
+        std::string all = ReadWholeFile(Path(source));
+        int line = 1;
+        for (size_t start = 0; start < all.size(); ++line) {
+            size_t end = all.find("\r\n", start);
+            if (all.substr(start, end - start) == text) return line;
+            start = end + 2;
+        }
+        ADD_FAILURE() << text;
+        return 0;
+    }
+    std::string WaitForLine(int number, const char* mark = "current") {
+        return WaitForMark("{", mark, 15000, number);
+    }
+    std::string Box(const char* title) { return DismissBox(morla.process.dwProcessId, title); }
+};
+
+std::string Debugger::dir;
+
+// F5 stops at the entry line; breakpoints, steps over, in and out, run to the cursor and
+// the next statement; Go runs the program to its end.
+TEST_F(Debugger, StopsSetsBreakpointsAndSteps) {
+    Start("\"" + Path("fixture.exe") + "\"");
+    EXPECT_EQ(WaitForLine(LineOf("main.c", "int main(void)") + 1), "") << "the entry line of main";
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    result = add(2, 3);"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    result += sum_table(table, 4);"), "");
+    EXPECT_EQ(WaitForStatus(morla.frame, "_add() returns 5 (0x5)"), "_add() returns 5 (0x5)") << "the call's value";
+    // F2 on the line naming sum_table (no code) marks its first line with code.
+    int sum_table = LineOf("main.c", "int sum_table(int *p, int n)");
+    CaretTo(sum_table);
+    SendCommand(kCmdDebugInsertBreakpoint);
+    CaretTo(LineOf("main.c", "int main(void)"));
+    EXPECT_EQ(WaitForLine(sum_table + 1, "breakpoint"), "");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForLine(sum_table + 1, "current breakpoint"), "");
+    Screenshot("debugger_breakpoint_stop.bmp");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    total = 0;"), "");
+    SendCommand(kCmdDebugStepOut);
+    EXPECT_EQ(WaitForMark("    result += sum_table(table, 4);"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    pt.x = result;"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    move_point(&origin, result);"), "");
+    SendCommand(kCmdDebugStepIn);
+    EXPECT_EQ(WaitForMark("{"), "") << "in util.c";
+    SendCommand(kCmdDebugStepOut);
+    EXPECT_EQ(WaitForMark("    move_point(&origin, result);"), "") << "back in the caller";
+    CaretTo(LineOf("main.c", "    counter += triple(1);"));
+    SendCommand(kCmdDebugRunToCursor);
+    EXPECT_EQ(WaitForMark("    counter += triple(1);"), "");
+    CaretTo(LineOf("main.c", "}"));
+    PostCommand(kCmdDebugSetNextStatement);
+    EXPECT_EQ(Box("Error"), "Impossible to jump outside the current function");
+    CaretTo(LineOf("main.c", "    return counter;"));
+    SendCommand(kCmdDebugSetNextStatement);
+    EXPECT_EQ(WaitForMark("    return counter;"), "");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 45") << "the jump left out triple(1)";
+}
+
+// Stepping past the end of a function the system called lets the system run at full
+// speed and stops at the first line reached back in the program; step in follows a call
+// through an import stub into the DLL's source; stepping past main's end runs the exit.
+TEST_F(Debugger, StepsThroughLibraryCode) {
+    Start("\"" + Path("callback.exe") + "\"");
+    int proc = LineOf("callback.c", "    return 7;");
+    EXPECT_EQ(WaitForLine(LineOf("callback.c", "int main(void)") + 1), "");
+    CaretTo(proc);
+    SendCommand(kCmdDebugInsertBreakpoint);
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    return 7;", "current breakpoint"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("}"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("    return result;"), "") << "back from the system";
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 7");
+    SendCommand(kCmdDebugStop);
+    morla.Stop();
+
+    Start("\"" + Path("fixture.exe") + "\"");
+    EXPECT_EQ(WaitForLine(LineOf("main.c", "int main(void)") + 1), "");
+    CaretTo(LineOf("main.c", "    counter = result + twice(result);"));
+    SendCommand(kCmdDebugRunToCursor);
+    EXPECT_EQ(WaitForMark("    counter = result + twice(result);"), "");
+    SendCommand(kCmdDebugStepIn);
+    EXPECT_EQ(WaitForLine(LineOf("dll1.c", "int twice(int x)") + 1), "") << "in dll1.c";
+    SendCommand(kCmdDebugStepOut);
+    EXPECT_EQ(WaitForMark("    counter = result + twice(result);"), "");
+    CaretTo(LineOf("main.c", "    return counter;"));
+    SendCommand(kCmdDebugRunToCursor);
+    EXPECT_EQ(WaitForMark("    return counter;"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("}"), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 48");
+}
+
+// A program's handler gets the first chance; a fault nobody handles stops with its name,
+// and Go lets the system end the program.
+TEST_F(Debugger, ExceptionsStopWithTheirNames) {
+    Start("\"" + Path("avcaught.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 1");
+    SendCommand(kCmdDebugStop);
+    morla.Stop();
+
+    for (const char* program : {"avfatal.exe", "divzero.exe"}) {
+        Start("\"" + Path(program) + "\"");
+        EXPECT_EQ(WaitForMark("{"), "");
+        PostCommand(kCmdDebugGo);
+        const char* name = std::string(program) == "divzero.exe" ? "Exception: Divide By Zero" : "Exception: Access Violation";
+        HWND window = WaitForWindow(morla.process.dwProcessId, name);
+        ASSERT_NE(window, nullptr) << program;
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(WaitForMark(std::string(program) == "divzero.exe" ? "    x = 1 / zero;" : "    *(int *)0 = 1;"), "");
+        // Go passes it to the program: unhandled, the system ends it (after its last chance).
+        for (int chance = 0; chance < 3; ++chance) {
+            PostCommand(kCmdDebugGo);
+            HWND again = WaitForWindow(morla.process.dwProcessId, name, 3000);
+            if (!again) break;
+            PostMessageA(again, WM_COMMAND, IDOK, 0);
+        }
+        std::string finished = Box("Information");
+        EXPECT_EQ(finished.rfind("Finished. Return code", 0), 0u) << program << ": " << finished;
+        SendCommand(kCmdDebugStop);
+        morla.Stop();
+    }
+}
+
+// Break stops the endless loop on a line of it; Stop debugging while it runs ends it
+// through its exit path; a program without one is terminated.
+TEST_F(Debugger, BreakAndStopDebugging) {
+    for (const char* program : {"loop.exe", "noexit.exe"}) {
+        Start("\"" + Path(program) + "\"");
+        EXPECT_EQ(WaitForMark("{"), "");
+        SendCommand(kCmdDebugGo);
+        Sleep(500);
+        SendCommand(kCmdDebugBreak);
+        std::string marked;
+        for (const char* line : {"    for (;;) {", "        counter++;", "        i = counter;", "    }"})
+            if (WaitForMark(line, "current", 300).empty()) marked = line;
+        EXPECT_FALSE(marked.empty()) << program;
+        SendCommand(kCmdDebugGo);
+        Sleep(300);
+        SendCommand(kCmdDebugStop);
+        for (int i = 0; i < 50 && ProcessRuns(program); ++i) Sleep(100);
+        EXPECT_FALSE(ProcessRuns(program)) << program;
+        morla.Stop();
+    }
+}
+
+// A breakpoint in the worker thread stops there; debug strings are logged, and those not
+// meant for the loader are shown.
+TEST_F(Debugger, SecondThreadAndDebugStrings) {
+    Start("\"" + Path("threads.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    CaretTo(LineOf("threads.c", "    shared = 42;"));
+    SendCommand(kCmdDebugInsertBreakpoint);
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    shared = 42;"), "");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 42");
+    SendCommand(kCmdDebugStop);
+    morla.Stop();
+
+    Start("\"" + Path("output.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    SendCommand(kCmdDebugLog);
+    PostCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Error"), "hello from the program");
+    HWND log = WaitForWindow(morla.process.dwProcessId, "Debugger log");
+    ASSERT_NE(log, nullptr);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i, Sleep(100)) {
+        lines = ListRows(FindWindowExA(log, nullptr, "ListBox", nullptr));
+        if (std::find(lines.begin(), lines.end(), " + \"hello from the program\"") != lines.end()) break;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " + \"LDR: a note for the log only\""), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " + \"hello from the program\""), lines.end());
+    EXPECT_EQ(Box("Information"), "Finished. Return code 3");
+}
+
+// The project's breakpoints are planted at every run; one whose file is no module of the
+// program is dropped with a message. Restart runs the program again.
+TEST_F(Debugger, PersistedBreakpointsAndRestart) {
+    RegistryProject project("debugged", {"MAIN.C", "UTIL.C"});
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, project.Section().c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    PutString(key, "Exe", Path("fixture.exe"));
+    PutString(key, "DbgExeName", Path("fixture.exe"));
+    PutString(key, "DbgDir", dir);
+    PutString(key, "NumberOfBreakpoints", "2");
+    int add_line = LineOf("main.c", "    sum = a + b;");
+    PutString(key, "BreakPoint1", Path("main.c") + "@" + std::to_string(add_line));
+    PutString(key, "BreakPoint2", Path("gone.c") + "@3");
+    RegCloseKey(key);
+    Start("\"" + Path("main.c") + "\"");
+    ASSERT_NE(WaitForEditor(morla.frame), nullptr);
+    PostCommand(kCmdDebugger);
+    EXPECT_EQ(Box("Error"), "Not all breakpoints could be restored");
+    EXPECT_EQ(WaitForMark("{"), "");
+    EXPECT_EQ(GetString(project.Section(), "NumberOfBreakpoints"), "1");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    sum = a + b;"), "");
+    PostCommand(kCmdDebugRestart);
+    EXPECT_EQ(AnswerBox(morla.process.dwProcessId, "Information", IDYES).rfind("Restart ", 0), 0u);
+    EXPECT_EQ(WaitForMark("{"), "");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    sum = a + b;"), "") << "planted again";
+}
+
+// -p: the debugger attaches to a running program; Break shows where it is.
+TEST_F(Debugger, AttachesToAProcess) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string command = "\"" + Path("loop.exe") + "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
+    Sleep(500);
+    Start("-p " + std::to_string(pi.dwProcessId));
+    Sleep(1500);
+    SendCommand(kCmdDebugBreak);
+    std::string marked;
+    for (const char* line : {"    for (;;) {", "        counter++;", "        i = counter;", "    }"})
+        if (WaitForMark(line, "current", 500).empty()) marked = line;
+    EXPECT_FALSE(marked.empty());
+    SendCommand(kCmdDebugStop);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+}  // namespace
