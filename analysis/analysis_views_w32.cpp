@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "cms/text_file.h"
 #include "editor/edit_window_w32.h"
 #include "editor/view_commands_w32.h"
 #include "shell/dialog_template_w32.h"
@@ -86,6 +87,11 @@ TextDocument* CurrentDocument(int* caret_line) {
     }
     if (caret_line) *caret_line = v->cursor.caret.number;
     return v->cursor.doc;
+}
+
+std::string DirectoryOfFile(const std::string& path) {
+    std::string dir = DirectoryPart(path);
+    return dir.empty() ? std::string(".") : dir;
 }
 
 bool ShowDocumentLine(const char* path, int line) {

@@ -9,6 +9,9 @@ struct TextDocument;
 // The current view's document and its caret line (1-based), or null with a beep.
 TextDocument* CurrentDocument(int* caret_line = nullptr);
 
+// The directory of a file's path, "." when it names none.
+std::string DirectoryOfFile(const std::string& path);
+
 // Opens or activates the file's editor window and puts the caret on `line`.
 bool ShowDocumentLine(const char* path, int line);
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "analysis/local_lookup.h"
+#include "analysis/structure_index.h"
+#include "analysis/xrf_lookup.h"
 #include "analysis/message_ids.h"
 #include "analysis/metrics_report.h"
 #include "analysis/syntax_check.h"
@@ -31,7 +33,13 @@ void RebuildSymbols(TextDocument* doc) {
     ScanFunctions(doc);
 }
 
+IncludeSearch SettingsIncludes() {
+    return g_source_settings.include_search ? g_source_settings.include_search() : IncludeSearch();
+}
+
 }  // namespace
+
+SourceSettingsHooks g_source_settings;
 
 std::vector<LineView> DocumentLines(const TextDocument* doc) {
     std::vector<LineView> views;
@@ -54,7 +62,9 @@ bool ScanFunctions(TextDocument* doc) {
     return ScanText(*doc->language, AsSource(lines), doc->name, &d->index);
 }
 
-const FunctionIndex* DocumentFunctions(TextDocument* doc) {
+const FunctionIndex* DocumentFunctions(TextDocument* doc) { return MutableDocumentFunctions(doc); }
+
+FunctionIndex* MutableDocumentFunctions(TextDocument* doc) {
     ScanFunctions(doc);
     return doc && IndexOf(doc) ? &IndexOf(doc)->index : nullptr;
 }
@@ -97,7 +107,8 @@ std::vector<GlobalRecord> DocumentGlobals(TextDocument* doc) {
     if (doc && doc->language && doc->language->code == kLanguageC) {
         const FunctionIndex* index = DocumentFunctions(doc);
         std::vector<LineView> lines = DocumentLines(doc);
-        globals = ListGlobals(AsSource(lines), doc->name, index ? index->functions : std::vector<FunctionRecord>());
+        globals = ListGlobals(AsSource(lines), doc->name, index ? index->functions : std::vector<FunctionRecord>(),
+                              SettingsIncludes());
     }
     if (globals.empty()) ShowStatus(MessageText(kMsgNoGlobals));
     return globals;
@@ -124,6 +135,40 @@ bool FunctionDefinition(const std::string& word, DefinitionRecord* out) {
     return true;
 }
 
+constexpr int32_t kMaxStructureLines = 40;
+
+bool StructureDefinition(TextDocument* doc, const std::string& word, SourceLines text, DefinitionRecord* out) {
+    std::vector<StructureRecord> index = IndexStructures(text);
+    const StructureRecord* s = FindStructure(index, word);
+    if (!s) return false;
+    *out = RecordAt(word, doc->name, text, s->line);
+    out->text = StructureText(text, *s, kMaxStructureLines);
+    return true;
+}
+
+// The definition of the first structure or type the line names, or empty.
+std::string TypeOfLine(SourceLines text, int32_t line) {
+    std::vector<StructureRecord> index = IndexStructures(text);
+    const LineView& l = text.lines[line - 1];
+    for (int32_t c = 0; c < l.length;) {
+        if (!IsIdentifierChar(static_cast<unsigned char>(l.text[c]))) {
+            ++c;
+            continue;
+        }
+        int32_t a = c;
+        while (c < l.length && IsIdentifierChar(static_cast<unsigned char>(l.text[c]))) ++c;
+        if (const StructureRecord* s = FindStructure(index, std::string(l.text + a, c - a)))
+            return StructureText(text, *s, kMaxStructureLines);
+    }
+    return std::string();
+}
+
+bool XrefDefinition(TextDocument* doc, const std::string& word, DefinitionRecord* out) {
+    if (!g_source_settings.xref_file) return false;
+    std::string file = g_source_settings.xref_file(doc->name);
+    return !file.empty() && LookupXref(file, word, out);
+}
+
 // A parameter or local variable of the function holding the caret.
 bool LocalDefinition(TextDocument* doc, const DefinitionQuery& q, SourceLines text, DefinitionRecord* out) {
     const FunctionRecord* f = FunctionAtDocumentLine(doc, q.line);
@@ -134,12 +179,15 @@ bool LocalDefinition(TextDocument* doc, const DefinitionQuery& q, SourceLines te
     out->text = FormatText("%s %s %s( )", local.kind == LocalKind::Argument ? "Argument" : "Local", q.word.c_str(),
                            f->name.c_str()) + std::string("\r\n") +
                 std::string(text.lines[local.line - 1].text, static_cast<size_t>(text.lines[local.line - 1].length));
+    std::string type = TypeOfLine(text, local.line);
+    if (!type.empty()) out->text += "\r\n" + type;
     return true;
 }
 
 bool GlobalDefinition(TextDocument* doc, const std::string& word, SourceLines text, DefinitionRecord* out) {
     const FunctionIndex* index = DocumentFunctions(doc);
-    for (const GlobalRecord& g : ListGlobals(text, doc->name, index ? index->functions : std::vector<FunctionRecord>()))
+    for (const GlobalRecord& g :
+         ListGlobals(text, doc->name, index ? index->functions : std::vector<FunctionRecord>(), SettingsIncludes()))
         if (g.name == word) {
             *out = RecordAt(word, doc->name, text, g.line);
             return true;
@@ -155,8 +203,11 @@ bool SearchDefinition(TextDocument* doc, const DefinitionQuery& q, DefinitionRec
     }
     if (!c_source) return FunctionDefinition(q.word, out);
     std::vector<LineView> lines = DocumentLines(doc);
-    return LocalDefinition(doc, q, AsSource(lines), out) || GlobalDefinition(doc, q.word, AsSource(lines), out) ||
-           FunctionDefinition(q.word, out) || FindDefinition(AsSource(lines), doc->name, q.word.c_str(), out);
+    IncludeSearch every = SettingsIncludes();
+    every.quoted = every.angled = true;
+    return StructureDefinition(doc, q.word, AsSource(lines), out) || LocalDefinition(doc, q, AsSource(lines), out) ||
+           XrefDefinition(doc, q.word, out) || GlobalDefinition(doc, q.word, AsSource(lines), out) ||
+           FunctionDefinition(q.word, out) || FindDefinition(AsSource(lines), doc->name, q.word.c_str(), out, every);
 }
 
 }  // namespace

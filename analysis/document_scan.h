@@ -14,6 +14,17 @@
 struct TextDocument;
 struct TextLine;
 
+// What the lookups need from the configuration and the current project; the shell
+// fills them, and unset hooks mean no include files and no .xrf file.
+struct SourceSettingsHooks {
+    // The include files to follow by IncludeFlags (bit 0 "name", bit 1 <name>), in the
+    // project's Includes or else the compiler's include path.
+    IncludeSearch (*include_search)();
+    // The compiler's cross-reference file of a source, or empty without a project.
+    std::string (*xref_file)(const char* document_path);
+};
+extern SourceSettingsHooks g_source_settings;
+
 // The document's lines as views, valid until the next edit.
 std::vector<LineView> DocumentLines(const TextDocument* doc);
 
@@ -23,6 +34,8 @@ std::vector<LineView> DocumentLines(const TextDocument* doc);
 bool ScanFunctions(TextDocument* doc);
 // The index (scanning first), or null when there is none.
 const FunctionIndex* DocumentFunctions(TextDocument* doc);
+// The same index for the cross reference, which fills the records' callees and callers.
+FunctionIndex* MutableDocumentFunctions(TextDocument* doc);
 // Editing calls this: the index must be rebuilt before it is used again.
 void InvalidateFunctions(TextDocument* doc);
 // Frees the index (the document's drop-symbols hook).

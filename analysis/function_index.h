@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "analysis/language.h"
-
-struct NameTable;  // cross references
+#include "analysis/name_table.h"
 
 struct FunctionRecord {
     std::string name;           // for C it may contain "::"
@@ -19,8 +18,8 @@ struct FunctionRecord {
     int32_t body_line = 0;      // where the body was recognised (C: the opening brace)
     int32_t end_line = 0;       // closing brace, END or end; 0 while unknown
     uint16_t nesting_level = 0; // Pascal: the begin/end depth at which the routine ended
-    NameTable* callees = nullptr;  // cross reference; not owned here
-    NameTable* callers = nullptr;
+    NameTable callees;          // the names it calls (cross reference); a rescan drops them
+    NameTable callers;          // the functions that call it
 };
 
 struct FunctionIndex {

@@ -18,7 +18,17 @@ namespace {
 constexpr uint16_t kMsgFunctionsIn = 4507;
 constexpr uint16_t kMsgGlobalsIn = 4506;
 
-// The function the user picks from the document's list, or null.
+void GoToFunction(const FunctionRecord* (*choose)(const FunctionIndex&, int32_t)) {
+    int line = 0;
+    TextDocument* doc = CurrentDocument(&line);
+    if (!doc || !RequireFunctions(doc)) return;
+    const FunctionRecord* f = choose(*DocumentFunctions(doc), line);
+    if (f) EditorGoToLine(f->header_line);
+    else MessageBeep(MB_OK);
+}
+
+}  // namespace
+
 const FunctionRecord* PickFunction(TextDocument* doc, int caret_line) {
     if (!RequireFunctions(doc)) return nullptr;
     const FunctionIndex* index = DocumentFunctions(doc);
@@ -30,16 +40,10 @@ const FunctionRecord* PickFunction(TextDocument* doc, int caret_line) {
     return row < 0 ? nullptr : &DocumentFunctions(doc)->functions[row];
 }
 
-void GoToFunction(const FunctionRecord* (*choose)(const FunctionIndex&, int32_t)) {
-    int line = 0;
-    TextDocument* doc = CurrentDocument(&line);
-    if (!doc || !RequireFunctions(doc)) return;
-    const FunctionRecord* f = choose(*DocumentFunctions(doc), line);
-    if (f) EditorGoToLine(f->header_line);
-    else MessageBeep(MB_OK);
+const FunctionRecord* CaretOrPickedFunction(TextDocument* doc, int caret_line) {
+    const FunctionRecord* f = FunctionAtDocumentLine(doc, caret_line);
+    return f ? f : PickFunction(doc, caret_line);
 }
-
-}  // namespace
 
 void FunctionListCommand() {
     int line = 0;

@@ -59,7 +59,10 @@ struct Statement {
     bool in_initialiser = false;
 };
 
-int32_t FindInBody(SourceLines text, const FunctionRecord& f, const std::string& name) {
+// Calls found(name, line) for each name a declaration statement of the body declares,
+// until it returns true; returns that line, or 0.
+template <typename Found>
+int32_t WalkDeclarations(SourceLines text, const FunctionRecord& f, Found found) {
     CharReader r = MakeCharReader(text, false);
     r.line = f.body_line - 1;
     for (int ch = NextChar(&r); ch != '{'; ch = NextChar(&r))  // the header may share the line
@@ -93,7 +96,7 @@ int32_t FindInBody(SourceLines text, const FunctionRecord& f, const std::string&
                 s.words = 1;
                 s.declares = IsTypeWord(w);
                 s.pending = !IsKeyword(w);
-            } else if (s.words > 0 && s.declares && !s.in_initialiser && w == name) {
+            } else if (s.words > 0 && s.declares && !s.in_initialiser && found(w, line)) {
                 return line;
             }
             continue;
@@ -118,6 +121,22 @@ int32_t FindInBody(SourceLines text, const FunctionRecord& f, const std::string&
     }
 }
 
+// Whether the word stands on the line as a declared name: followed by ',', ';', '=',
+// '[', ')' or the line's end (a type name is followed by another name or '*').
+bool DeclaresOnLine(const LineView& l, const std::string& w) {
+    const int32_t n = static_cast<int32_t>(w.size());
+    for (int32_t c = 0; c + n <= l.length; ++c) {
+        if (std::memcmp(l.text + c, w.data(), w.size()) != 0 ||
+            (c > 0 && IsIdentifierChar(static_cast<unsigned char>(l.text[c - 1]))) ||
+            (c + n < l.length && IsIdentifierChar(static_cast<unsigned char>(l.text[c + n]))))
+            continue;
+        int32_t e = c + n;
+        while (e < l.length && (l.text[e] == ' ' || l.text[e] == '\t')) ++e;
+        if (e == l.length || (l.text[e] != 0 && std::strchr(",;=[)", l.text[e]))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LocalDeclaration FindLocalDeclaration(SourceLines text, const FunctionRecord& f, const std::string& name) {
@@ -129,9 +148,24 @@ LocalDeclaration FindLocalDeclaration(SourceLines text, const FunctionRecord& f,
             d.line = LineOfWord(text, f.header_line, f.body_line, name);
             return d;
         }
-    if (int32_t line = FindInBody(text, f, name)) {
+    if (int32_t line = WalkDeclarations(text, f, [&name](const std::string& w, int32_t) { return w == name; })) {
         d.kind = LocalKind::Local;
         d.line = line;
     }
     return d;
+}
+
+std::vector<LocalVariable> ListLocals(SourceLines text, const FunctionRecord& f) {
+    std::vector<LocalVariable> out;
+    if (f.body_line < 1 || f.body_line > text.count) return out;
+    for (const std::vector<std::string>& p : SplitDeclaration(text, f).parameters) {
+        std::string name = ParameterName(p);
+        if (!name.empty())
+            out.push_back(LocalVariable{name, LocalKind::Argument, LineOfWord(text, f.header_line, f.body_line, name)});
+    }
+    WalkDeclarations(text, f, [&](const std::string& w, int32_t line) {
+        if (!IsKeyword(w) && DeclaresOnLine(text.lines[line - 1], w)) out.push_back(LocalVariable{w, LocalKind::Local, line});
+        return false;
+    });
+    return out;
 }

@@ -3,6 +3,7 @@
 // variables its body declares.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/function_index.h"
 
@@ -17,3 +18,12 @@ struct LocalDeclaration {
 // (one that begins with a type keyword, or with a type name followed by a name or
 // '*') that declares it, initialisers not counted.
 LocalDeclaration FindLocalDeclaration(SourceLines text, const FunctionRecord& f, const std::string& name);
+
+struct LocalVariable {
+    std::string name;
+    LocalKind kind;
+    int32_t line;  // 1-based line of the declaration
+};
+
+// The parameters, then the variables the body declares, in order.
+std::vector<LocalVariable> ListLocals(SourceLines text, const FunctionRecord& f);

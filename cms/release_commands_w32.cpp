@@ -345,5 +345,4 @@ void InstallReleaseCommands() {
     SetCommandHandler(kCmdCmsRevisions, [] { RevisionsCommand("CMS: Revisions"); });
     SetCommandHandler(kCmdCmsDifferences, [] { RevisionsCommand("CMS: Differences"); });
     SetCommandHandler(kCmdCmsQuery, [] { RevisionsCommand("CMS: Query"); });
-    SetCommandHandler(kCmdCmsFunctionHistory, [] { RevisionsCommand("CMS: History"); });
 }

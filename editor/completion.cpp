@@ -63,7 +63,8 @@ Completion CompletionAt(TextDocument* doc, const TextPosition& caret) {
             if (name.size() > c.word.size() && name.compare(0, c.word.size(), c.word) == 0) c.candidates.push_back(name);
     } else if (!c.word.empty() && !(c.word[0] >= '0' && c.word[0] <= '9')) {
         std::vector<LineView> lines = DocumentLines(doc);
-        CollectCompletions(AsSource(lines), c.word.c_str(), &c.candidates);
+        CollectCompletions(AsSource(lines), c.word.c_str(), &c.candidates,
+                           g_source_settings.include_search ? g_source_settings.include_search() : IncludeSearch());
         std::sort(c.candidates.begin(), c.candidates.end());
     }
     c.candidates.erase(std::unique(c.candidates.begin(), c.candidates.end()), c.candidates.end());

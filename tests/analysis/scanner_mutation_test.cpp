@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cross_reference.h"
 #include "analysis/scanners.h"
+#include "analysis/structure_index.h"
+#include "analysis/xrf_lookup.h"
 #include "project/prj_file.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/support/recorded_reports.h"
@@ -63,6 +66,42 @@ TEST(ReaderMutations, FunctionRecordsStayWithinTheText) {
             ASSERT_LE(f.end_line, count);
         }
     }
+}
+
+TEST(ReaderMutations, CrossReferenceAndStructuresStayWithinTheText) {
+    RecordedReports reports;
+    std::mt19937 random(24);
+    for (int round = 0; round < 2000; ++round) {
+        TestSource src(EditorLines(Mutated(kSources[round % 2], random)));
+        FunctionIndex index = ScanAs("x.c", src);
+        std::vector<XrefUnit> units = {XrefUnit{"x.c", src.Source(), &index.functions}};
+        ComputeCalls(units);
+        const int32_t count = static_cast<int32_t>(src.lines.size());
+        for (const FunctionRecord& f : index.functions) {
+            for (const std::string& name : NamesOf(f.callees)) ASSERT_FALSE(name.empty());
+            std::vector<CallSite> sites;
+            FindCallSites(src.Source(), "x.c", f, "f", KnownFunctions(units), &sites);
+            for (const CallSite& s : sites) ASSERT_TRUE(s.line >= 1 && s.line <= count);
+        }
+        for (const StructureRecord& s : IndexStructures(src.Source())) {
+            ASSERT_FALSE(s.name.empty());
+            ASSERT_TRUE(s.line >= 1 && s.line <= s.end_line && s.end_line <= count);
+        }
+    }
+}
+
+TEST(ReaderMutations, XrefFilesAreReadOrRefused) {
+    const std::string good = "1 c:\\src\\a.c\r2 b.h\rcounter 12\rcount 2 40\rtotal 1 7\r";
+    std::mt19937 random(24);
+    int found = 0;
+    for (int round = 0; round < 3000; ++round) {
+        XrefLocation where;
+        if (!ParseXref(Mutated(good, random), round % 2 ? "count" : "total", &where)) continue;
+        ++found;
+        ASSERT_FALSE(where.path.empty());
+        ASSERT_GE(where.line, 1);
+    }
+    EXPECT_GT(found, 300) << "the mutations should leave many entries readable";
 }
 
 TEST(ReaderMutations, ProjectFilesAreReadOrRefused) {

@@ -21,10 +21,6 @@ namespace {
 const uint16_t kNotYetBuilt[] = {
     // The debugger's profiler.
     kCmdProfile,
-    // Cross reference and the analysis commands known by their descriptions alone.
-    kCmdXrefReport, kCmdStructureList, kCmdFunctionDescription, kCmdTimeStamp, kCmdFileDescription,
-    kCmdFindFunction, kCmdLocals, kCmdCommonSymbols, kCmdFunctionTree, kCmdCopyFunction, kCmdAudit, kCmdUsage,
-    kCmdStructureUsage,
 };
 
 // Commands that end the program; each is sent last, to an instance of its own.
