@@ -232,6 +232,13 @@ void Press(HWND page, WORD id) {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
 }
 
+// The macros are the configuration sheet's sixth page.
+HWND MacroPage(HWND sheet) {
+    constexpr int kMacroPageIndex = 5;
+    SendMessageA(sheet, PSM_SETCURSEL, kMacroPageIndex, 0);
+    return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
 TEST(Editor, MacroPageDefinesMacrosThatOkPutsInForce) {
     MorlaProcess morla;
     ASSERT_TRUE(morla.Start("/w"));
@@ -239,7 +246,7 @@ TEST(Editor, MacroPageDefinesMacrosThatOkPutsInForce) {
         PostMessageA(morla.frame, WM_COMMAND, 1119, 0);
         HWND sheet = WaitForWindow(morla.process.dwProcessId, "Configuration of Morla");
         ASSERT_NE(sheet, nullptr);
-        HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND page = MacroPage(sheet);
         ASSERT_NE(page, nullptr);
         HWND list = GetDlgItem(page, 101), key = GetDlgItem(page, 102), text = GetDlgItem(page, 103);
         if (round == 0) {
@@ -312,7 +319,7 @@ TEST(Editor, MacrosConfirmedOnThePageAreSavedInTheRegistry) {
         PostMessageA(morla.frame, WM_COMMAND, 1119, 0);
         HWND sheet = WaitForWindow(morla.process.dwProcessId, "Configuration of Morla");
         ASSERT_NE(sheet, nullptr);
-        HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND page = MacroPage(sheet);
         SendMessageA(GetDlgItem(page, 102), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("q"));
         if (round == 0) {
             SendMessageA(GetDlgItem(page, 103), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\xe9t\xe9\r\n"));
