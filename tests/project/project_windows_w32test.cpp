@@ -288,7 +288,7 @@ TEST(ProjectWindows, NewProjectThroughItsDialogs) {
     PostClick(files, IDOK);
     HWND sheet = WaitForWindow(pid, "Compiler system configuration");
     ASSERT_NE(sheet, nullptr);
-    PostClick(sheet, IDOK);
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_TRUE(WaitForFile(path + "\\rmc\\Makefile", 20000));
     Sleep(500);
     std::string old_path = GetString(existing.Section(), "ProjectPath");
