@@ -21,17 +21,11 @@
 #include "analysis/function_index.h"
 #include "analysis/language.h"
 #include "analysis/source_lines.h"
+#include "bench/binutils_corpus.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char kTarball[] = "/usr/src/binutils/binutils-2.40.tar.xz";
-
-struct SourceFile {
-    std::string path;
-    std::vector<std::string> lines;
-};
 
 struct Corpus {
     std::string root, list_file;
@@ -39,40 +33,13 @@ struct Corpus {
     bool ok = false;
 };
 
-std::string CacheDir() {
-    const char* env = std::getenv("MORLA_BENCH_CACHE");
-    return env ? env : "/tmp/morla_bench_binutils";
-}
-
-// Lines at LF with CRs before it dropped. Long lines are not cut as the editor's
-// loading cuts them, so line numbers stay those ctags reports.
-std::vector<std::string> LoadLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return SplitLines(ss.str());
-}
-
 Corpus& TheCorpus() {
     static Corpus c = [] {
         Corpus c;
-        std::string cache = CacheDir();
-        c.root = cache + "/binutils-2.40";
-        if (!fs::exists(c.root)) {
-            fs::create_directories(cache);
-            std::string cmd = "tar -xJf " + std::string(kTarball) + " -C " + cache;
-            if (std::system(cmd.c_str()) != 0) return c;
-        }
-        std::vector<std::string> paths;
-        for (const auto& e : fs::recursive_directory_iterator(c.root))
-            if (e.is_regular_file() && e.path().extension() == ".c") paths.push_back(e.path().string());
-        std::sort(paths.begin(), paths.end());
-        c.list_file = cache + "/c_files.txt";
-        std::ofstream list(c.list_file);
-        for (const std::string& p : paths) {
-            list << p << "\n";
-            c.files.push_back(SourceFile{p, LoadLines(p)});
-        }
+        c.root = UnpackedBinutils();
+        if (c.root.empty()) return c;
+        c.list_file = BenchCacheDir() + "/c_files.txt";
+        c.files = LoadCFiles<fs::recursive_directory_iterator>(c.root, c.list_file);
         c.ok = !c.files.empty();
         return c;
     }();
@@ -98,7 +65,7 @@ std::string CtagsCommand(const Corpus& c, const std::string& output) {
 }
 
 std::set<Tag> CtagsTags(const Corpus& c) {
-    std::string out = CacheDir() + "/ctags.out";
+    std::string out = BenchCacheDir() + "/ctags.out";
     std::set<Tag> tags;
     if (std::system(CtagsCommand(c, out).c_str()) != 0) return tags;
     std::ifstream in(out);

@@ -23,18 +23,13 @@
 #include "analysis/function_index.h"
 #include "analysis/language.h"
 #include "analysis/source_lines.h"
+#include "bench/binutils_corpus.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char kTarball[] = "/usr/src/binutils/binutils-2.40.tar.xz";
 constexpr size_t kAgreementSample = 400;
-
-struct SourceFile {
-    std::string path;
-    std::vector<std::string> lines;
-};
 
 struct Corpus {
     std::string bfd, list_file, cache;
@@ -42,39 +37,15 @@ struct Corpus {
     bool ok = false;
 };
 
-std::string CacheDir() {
-    const char* env = std::getenv("MORLA_BENCH_CACHE");
-    return env ? env : "/tmp/morla_bench_binutils";
-}
-
-std::vector<std::string> LoadLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return SplitLines(ss.str());
-}
-
 Corpus& TheCorpus() {
     static Corpus c = [] {
         Corpus c;
-        c.cache = CacheDir();
-        const std::string root = c.cache + "/binutils-2.40";
-        if (!fs::exists(root)) {
-            fs::create_directories(c.cache);
-            std::string cmd = "tar -xJf " + std::string(kTarball) + " -C " + c.cache;
-            if (std::system(cmd.c_str()) != 0) return c;
-        }
+        c.cache = BenchCacheDir();
+        const std::string root = UnpackedBinutils();
+        if (root.empty()) return c;
         c.bfd = root + "/bfd";
-        std::vector<std::string> paths;
-        for (const auto& e : fs::directory_iterator(c.bfd))
-            if (e.is_regular_file() && e.path().extension() == ".c") paths.push_back(e.path().string());
-        std::sort(paths.begin(), paths.end());
         c.list_file = c.cache + "/bfd_c_files.txt";
-        std::ofstream list(c.list_file);
-        for (const std::string& p : paths) {
-            list << p << "\n";
-            c.files.push_back(SourceFile{p, LoadLines(p)});
-        }
+        c.files = LoadCFiles<fs::directory_iterator>(c.bfd, c.list_file);
         c.ok = !c.files.empty();
         return c;
     }();
