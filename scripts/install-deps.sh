@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS="cmake g++ make ninja-build git googletest libgtest-dev libbenchmark-dev
       wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 xvfb imagemagick x11-utils
-      binutils-dev binutils-source xz-utils rcs ripgrep universal-ctags diffutils grep ccache xdotool
+      binutils-dev binutils-source xz-utils rcs ripgrep universal-ctags cscope diffutils grep ccache xdotool
       clang libclang-rt-14-dev"
 export DEBIAN_FRONTEND=noninteractive
 
