@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "debugger/call_stack.h"
 #include "debugger/dbginfo_map_w32.h"
 #include "debugger/debug_events.h"
 #include "debugger/debug_windows_w32.h"
@@ -120,6 +121,17 @@ bool ProtectCode(void* c, bool on) {
     if (!run->protected_size) run->saved_protection = old;
     run->protected_base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info.BaseAddress));
     run->protected_size = static_cast<uint32_t>(info.RegionSize);
+    return true;
+}
+
+bool StackRegion(void* c, uint32_t address, uint32_t* start, uint32_t* end) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (!VirtualQueryEx(static_cast<Run*>(c)->process, reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(address)), &info,
+                        sizeof info) ||
+        info.State != MEM_COMMIT)
+        return false;
+    *start = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info.BaseAddress));
+    *end = *start + static_cast<uint32_t>(info.RegionSize);
     return true;
 }
 
@@ -298,25 +310,10 @@ EventOutcome FirstBreakpoint(Run* run) {
     return s.no_debug_info ? EventOutcome::Continue : EventOutcome::Stop;
 }
 
-// The stop's place: the function containing EIP, else the first frame whose return
-// address lies in a module.
+// The stop's place: the function containing EIP, else the program's innermost caller
+// found on the stack.
 void LocateStop(Run* run) {
-    DebugSession& s = run->session;
-    uint32_t eip = s.registers.eip;
-    int module = ModuleByAddress(s.image, eip);
-    if (module && SetFunctionContext(&s, module, eip)) {
-        StopAtLine(&s, LineContaining(&s, eip));
-        return;
-    }
-    uint32_t frame = s.registers.ebp, pair[2];
-    for (int depth = 0; depth < 64 && frame && ReadMemory(run, frame, pair, 8); ++depth, frame = pair[0]) {
-        module = ModuleByAddress(s.image, pair[1]);
-        if (module && SetFunctionContext(&s, module, pair[1])) {
-            StopAtLine(&s, LineContaining(&s, pair[1]));
-            return;
-        }
-    }
-    PostRefresh(run);
+    if (!FindCurrentFunctionInStack(&run->session)) PostRefresh(run);
 }
 
 EventOutcome Exception(Run* run, const EXCEPTION_DEBUG_INFO& info, DWORD* status) {
@@ -333,7 +330,14 @@ EventOutcome Exception(Run* run, const EXCEPTION_DEBUG_INFO& info, DWORD* status
         *status = DBG_EXCEPTION_NOT_HANDLED;
         return EventOutcome::Continue;
     }
-    if (code == kExceptionBreakpoint) return s.breakpoint_phase == 0 ? FirstBreakpoint(run) : OnBreakpoint(&s, address);
+    if (code == kExceptionBreakpoint) {
+        if (s.breakpoint_phase == 0) return FirstBreakpoint(run);
+        EventOutcome outcome = OnBreakpoint(&s, address);
+        // The first stop of the main thread is at the entry: the top of the stack searched.
+        if (outcome == EventOutcome::Stop && !s.initial_stack && run->event_thread_id == run->main_thread_id)
+            s.initial_stack = s.registers.esp;
+        return outcome;
+    }
     if (code == kExceptionSingleStep) return OnSingleStep(&s);
     if (code == kExceptionAccessViolation && s.code_protected) return OnProtectedCodeReached(&s);
     // An exception of the program: it stops; resumed, the program's handler (or the
@@ -570,7 +574,7 @@ bool StartDebugThread(const DebugStart& start, HWND frame) {
     s.arguments = start.arguments;
     s.directory = start.directory;
     s.command_line = DebugCommandLine(start.program, start.arguments);
-    s.target = DebugTarget{run, ReadMemory, WriteCodeByte, WriteRegisters, ProtectCode};
+    s.target = DebugTarget{run, ReadMemory, WriteCodeByte, WriteRegisters, ProtectCode, StackRegion};
     s.ui.context = run;
     s.ui.show_line = PostShowLine;
     s.ui.mark_breakpoint = PostMark;

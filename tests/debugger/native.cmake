@@ -21,7 +21,8 @@ add_custom_target(debugger_fixtures ALL DEPENDS ${DEBUGGER_FIXTURE_FILES})
 
 if(TARGET test_debugger)
   add_dependencies(test_debugger debugger_fixtures)
-  target_sources(test_debugger PRIVATE ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp)
+  target_sources(test_debugger PRIVATE ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/debugger/value_fixture.cpp)
   target_link_libraries(test_debugger PRIVATE debugger_fixture_gen)
   target_compile_definitions(test_debugger PRIVATE DEBUGGER_FIXTURE_DIR="${DEBUGGER_FIXTURE_DIR}")
 endif()
@@ -31,6 +32,11 @@ morla_asan_test(test_debugger_asan
     ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_mutation_test.cpp ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_hostile_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp ${DEBUGGER_FIXTURE_GEN})
 add_test(NAME debugger.asan_mutations COMMAND test_debugger_asan)
+
+# The value formatter and evaluator over damaged type records.
+morla_asan_test(test_values_asan ${CMAKE_SOURCE_DIR}/tests/debugger/values_mutation_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/debugger/value_fixture.cpp)
+add_test(NAME debugger.values_asan_mutations COMMAND test_values_asan)
 
 # The benchmark writes its large program with the same generator.
 function(debugger_link_bench)
