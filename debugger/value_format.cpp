@@ -148,6 +148,9 @@ ValueScope ScopeOf(const DebugSession& s) {
     scope.module = s.current_module;
     scope.function = s.current_function;
     scope.frame = s.registers.ebp;
+    // Stopped in code below the function (a library): its frame as the stack walk found it.
+    if (s.current_function && !InsideCurrentFunction(s, s.registers.eip) && s.current_function->last_frame)
+        scope.frame = s.current_function->last_frame;
     scope.base = s.display_base == 16 ? 16 : 10;
     return scope;
 }

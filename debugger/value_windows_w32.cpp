@@ -267,18 +267,50 @@ void InsertWatch() {
     if (t.Run(InsertWatchProc, reinterpret_cast<LPARAM>(&text)) == IDOK && !text.empty()) AddWatchText(text);
 }
 
-void DeleteSelectedWatch() {
+
+const WatchEntry* SelectedWatch() {
     HWND list = WatchListBox();
     int i = list ? static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)) : -1;
-    if (i < 0) return;
-    DeleteWatch(&g_watches, static_cast<size_t>(i));
+    return i >= 0 && i < static_cast<int>(g_watches.entries.size()) ? &g_watches.entries[static_cast<size_t>(i)] : nullptr;
+}
+
+bool ArmedOn(const WatchEntry* w) { return w && !ArmedDataBreakpoint().slots.empty() && ArmedDataBreakpoint().text == w->text; }
+
+void DeleteSelectedWatch() {
+    const WatchEntry* w = SelectedWatch();
+    if (!w) return;
+    if (ArmedOn(w)) ArmDataBreakpoint({});
+    DeleteWatch(&g_watches, static_cast<size_t>(w - g_watches.entries.data()));
     FillWatches();
+}
+
+// The selected watch stops the program when its bytes are written (again: no more).
+void ToggleDataBreakpoint() {
+    const WatchEntry* w = SelectedWatch();
+    if (!w || !StoppedSession()) return;
+    if (ArmedOn(w)) {
+        ArmDataBreakpoint({});
+        ShowStatus("Data breakpoint removed");
+        return;
+    }
+    DataBreakpoint b{w->text, w->address, w->size, {}};
+    if (!CoverWithSlots(w->address, w->size, &b.slots)) {
+        ShowError(FormatText("%s is too large for a data breakpoint (at most 16 aligned bytes)", w->text.c_str()));
+        return;
+    }
+    if (!ArmDataBreakpoint(b)) {
+        ShowError("Data breakpoints are not available: this system does not keep the processor's debug registers");
+        return;
+    }
+    ShowStatus(FormatText("Data breakpoint on %s", w->text.c_str()));
 }
 
 void WatchMenu(HWND window, int x, int y) {
     HMENU popup = CreatePopupMenu();
     AppendMenuA(popup, MF_STRING, kCmdDebugAddWatch, "Add watch\tIns");
     AppendMenuA(popup, MF_STRING, kCmdDebugDeleteWatch, "Delete watch\tDel");
+    AppendMenuA(popup, MF_STRING | (ArmedOn(SelectedWatch()) ? MF_CHECKED : 0) | (SelectedWatch() ? 0 : MF_GRAYED),
+                kCmdDebugDataBreakpoint, "Break when changed");
     TrackPopupMenu(popup, TPM_RIGHTBUTTON, x, y, 0, window, nullptr);
     DestroyMenu(popup);
 }
@@ -310,6 +342,7 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
         case WM_COMMAND:
             if (LOWORD(wparam) == kCmdDebugAddWatch) InsertWatch();
             if (LOWORD(wparam) == kCmdDebugDeleteWatch) DeleteSelectedWatch();
+            if (LOWORD(wparam) == kCmdDebugDataBreakpoint) ToggleDataBreakpoint();
             return 0;
         case WM_DESTROY:
             g_watch = nullptr;

@@ -32,6 +32,7 @@ enum Command : uint16_t {
     kCmdDebugDeleteWatch = 3046,  // Delete watch: the selected one
     kCmdDebugBase16 = 3047,       // values in hexadecimal
     kCmdDebugBase10 = 3048,       // values in decimal
+    kCmdDebugDataBreakpoint = 3049,  // the watch window's selected watch stops the program when written
     // Keys sent as commands 1000-1012 are remapped while debugging (command - 888 = key).
     kCmdDebugKeyFirst = 1000,
     kCmdDebugKeyLast = 1012,

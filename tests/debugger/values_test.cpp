@@ -300,3 +300,33 @@ TEST(CallStack, AutoTextBreaks) {
 }
 
 }  // namespace
+
+#include "debugger/data_breakpoints.h"
+
+namespace {
+
+TEST(DataBreakpoints, WatchedBytesInAlignedPieces) {
+    struct Case {
+        uint32_t address, size;
+        std::vector<std::pair<uint32_t, uint32_t>> pieces;  // empty: does not fit
+    } cases[] = {
+        {0x1000, 4, {{0x1000, 4}}},
+        {0x1000, 16, {{0x1000, 4}, {0x1004, 4}, {0x1008, 4}, {0x100C, 4}}},
+        {0x1001, 6, {{0x1001, 1}, {0x1002, 2}, {0x1004, 2}, {0x1006, 1}}},
+        {0x1000, 17, {}},
+        {0x1000, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DataSlot> slots;
+        bool fits = CoverWithSlots(c.address, c.size, &slots);
+        EXPECT_EQ(fits, !c.pieces.empty()) << c.address << " " << c.size;
+        if (!fits) continue;
+        std::vector<std::pair<uint32_t, uint32_t>> pieces;
+        for (const DataSlot& s : slots) pieces.push_back({s.address, s.length});
+        EXPECT_EQ(pieces, c.pieces);
+    }
+    std::vector<DataSlot> two = {{0x1000, 4}, {0x1004, 1}};
+    EXPECT_EQ(Dr7For(two), 0x1u | 0x4u | 0xDu << 16 | 0x1u << 20);
+}
+
+}  // namespace
