@@ -23,6 +23,12 @@ const LoadedDll* DllContaining(const DebugImage& image, uint32_t address) {
     return nullptr;
 }
 
+// A DLL as the stack names it: the system's name, its image name, else "library".
+const char* DllName(const LoadedDll& d) {
+    if (!d.system_name.empty()) return d.system_name.c_str();
+    return d.image_name.empty() ? "library" : d.image_name.c_str();
+}
+
 std::string LowerBaseName(const std::string& path) {
     std::string name = path.substr(path.find_last_of("\\/") + 1);
     for (char& c : name) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -80,7 +86,7 @@ void LogLibraryCall(DebugSession* s, uint32_t word) {
             Log(s, FormatString(" + %s 0x%x", stub.function.c_str(), word));
             return;
         }
-    if (const LoadedDll* d = DllContaining(s->image, target)) Log(s, FormatString(" + %s 0x%x", d->system_name.c_str(), word));
+    if (const LoadedDll* d = DllContaining(s->image, target)) Log(s, FormatString(" + %s 0x%x", DllName(*d), word));
 }
 
 void AddParameters(DebugSession* s, int module, DebugFunction* f, uint32_t frame, std::vector<StackRow>* rows) {
@@ -93,7 +99,7 @@ bool ReturnRow(DebugSession* s, uint32_t address, uint32_t frame, uint32_t entry
     DebugModule* m = ModuleAt(s, module);
     if (!m) {
         const LoadedDll* d = DllContaining(s->image, address);
-        rows->push_back({d ? FormatString("%s 0x%x", d->system_name.c_str(), address) : FormatString("unknown 0x%x", address)});
+        rows->push_back({d ? FormatString("%s 0x%x", DllName(*d), address) : FormatString("unknown 0x%x", address)});
         return d != nullptr;
     }
     DebugFunction* f = FunctionByAddress(*m, address - 1);
@@ -185,7 +191,7 @@ std::vector<StackRow> CallStackRows(DebugSession* s) {
         AddParameters(s, s->current_module, current, s->registers.ebp, &rows);
     } else {
         const LoadedDll* d = DllContaining(s->image, eip);
-        rows.push_back({d ? FormatString("%s 0x%x", d->system_name.c_str(), eip) : FormatString("unknown 0x%x", eip)});
+        rows.push_back({d ? FormatString("%s 0x%x", DllName(*d), eip) : FormatString("unknown 0x%x", eip)});
     }
     uint32_t entry = EntryFunctionAddress(s->image), frame = s->registers.ebp;
     for (int depth = 0; depth < kMaxStackFrames && frame; ++depth) {

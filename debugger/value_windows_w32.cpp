@@ -520,6 +520,9 @@ void RefreshValueWindows() {
         RefreshWatches(&g_watches, ScopeOf(*s));
         FillWatches();
     }
+    // The stop brought the frame forward: the views stay in sight above it.
+    for (HWND w : {g_views, g_watch})
+        if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CloseValueWindows() {

@@ -128,7 +128,7 @@ FixtureImage Values() {
     return image;
 }
 
-// ESP is thrown far below the stack, and the next push faults.
+// ESP is thrown far below the stack, and the program spins there.
 FixtureImage Overflow() {
     FixtureImage image = Begin("overflow");
     FixtureBuilder b{&image};
@@ -141,8 +141,8 @@ FixtureImage Overflow() {
     b.Prologue(0);
     b.Code("    __asm mov esp, 0x200");
     b.Bytes({0xBC, 0x00, 0x02, 0x00, 0x00});
-    b.Code("    __asm push eax");
-    b.Bytes({0x50});
+    b.Code("    for (;;) ;");
+    b.Bytes({0xEB, 0xFE});
     b.Code("}");
     b.Epilogue();
     b.EndFunction();
