@@ -481,4 +481,27 @@ TEST_F(Debugger, StackOverflowStop) {
     EXPECT_EQ(Box("Error"), "Error reading the stack (esp is 512)\nProbably stack overflow");
 }
 
+// A watch turned into a data breakpoint: the program stops after the instruction that
+// wrote the watched bytes, through the processor's debug registers.
+TEST_F(Debugger, DataBreakpointFromAWatch) {
+    Start("\"" + Path("values.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    PostCommand(kCmdDebugAddWatch);
+    HWND dialog = WaitForWindow(morla.process.dwProcessId, "Insert watch");
+    ASSERT_NE(dialog, nullptr);
+    SetField(dialog, 100, "depth");
+    PostClick(dialog, IDOK);
+    HWND watch = WaitForWindow(morla.process.dwProcessId, "Watch");
+    ASSERT_NE(watch, nullptr);
+    WaitForRows(ListOf(watch), [](auto& r) { return r.size() == 1; });
+    SendMessageA(ListOf(watch), LB_SETCURSEL, 0, 0);
+    SendMessageA(watch, WM_COMMAND, kCmdDebugDataBreakpoint, 0);
+    EXPECT_EQ(WaitForStatus(morla.frame, "Data breakpoint on depth"), "Data breakpoint on depth");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    return where->y;"), "") << "just after depth = fact(limit)";
+    EXPECT_EQ(WaitForStatus(morla.frame, "Data breakpoint: depth changed"), "Data breakpoint: depth changed");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    return result;"), "") << "after depth = depth + 1";
+}
+
 }  // namespace
