@@ -143,7 +143,7 @@ const MenuItemRow kDebugItems[] = {
     {kCmdDebugRunToCursor, "&Run to cursor\tF7"}, {kCmdDebugSetNextStatement, "Set &next statement"}, {0, nullptr},
     {kCmdDebugInsertBreakpoint, "Breakpoint\tF2"}, {kCmdBreakpoints, "Edit breakpoints"}, {kCmdDebugLog, "Debugger &log"},
     {0, nullptr}, {kCmdDebugCallStack, "S&tack"}, {kCmdDebugLocals, "L&ocals"}, {kCmdDebugAuto, "&Auto"},
-    {kCmdDebugRawStack, "Ra&w stack"}, {kCmdDebugWatchWindow, "&Watchs"}, {kCmdDebugAddWatch, "Insert watch..."},
+    {kCmdDebugRawStack, "Raw stac&k"}, {kCmdDebugWatchWindow, "&Watchs"}, {kCmdDebugAddWatch, "Insert watch..."},
     {kCmdDebugEvaluate, "E&valuate symbol"}, {0, nullptr}, {kCmdDebugBase16, "Base 16"}, {kCmdDebugBase10, "Base 10"},
 };
 

@@ -371,9 +371,14 @@ HWND ToolWindow(const char* window_class, const char* title, int x, int y, int w
                            frame.bottom - height - y, width, height, g_app->frame, nullptr, g_app->instance, nullptr);
 }
 
+// Shown above the frame without taking the focus from the editor.
+void RaiseView(HWND window) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 void ShowWatchWindow() {
     if (!g_watch) g_watch = ToolWindow(kWatchClass, "Watch", 20, 20, 420, 180);
-    if (g_watch) ShowWindow(g_watch, SW_SHOWNOACTIVATE);
+    if (g_watch) RaiseView(g_watch);
 }
 
 void ShowView(int tab) {
@@ -383,7 +388,7 @@ void ShowView(int tab) {
     SendDlgItemMessageA(g_views, kTabsId, TCM_SETCURSEL, tab, 0);
     SendMessageA(ViewList(), LB_RESETCONTENT, 0, 0);
     FillView();
-    ShowWindow(g_views, SW_SHOWNOACTIVATE);
+    RaiseView(g_views);
 }
 
 // --- the Evaluate dialog ---
@@ -522,7 +527,7 @@ void RefreshValueWindows() {
     }
     // The stop brought the frame forward: the views stay in sight above it.
     for (HWND w : {g_views, g_watch})
-        if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (w) RaiseView(w);
 }
 
 void CloseValueWindows() {
