@@ -112,6 +112,15 @@ protected:
         return WaitForMark("{", mark, 15000, number);
     }
     std::string Box(const char* title) { return DismissBox(morla.process.dwProcessId, title); }
+    // A fixture started as a user would, for the debugger to attach to once it runs.
+    bool RunOutsideTheDebugger(const char* program, PROCESS_INFORMATION* pi) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        std::string command = "\"" + Path(program) + "\"";
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, pi)) return false;
+        Sleep(500);
+        return true;
+    }
 };
 
 std::string Debugger::dir;
@@ -474,12 +483,8 @@ TEST_F(Debugger, PersistedBreakpointsFollowEdits) {
 
 // -p: the debugger attaches to a running program; Break shows where it is.
 TEST_F(Debugger, AttachesToAProcess) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::string command = "\"" + Path("loop.exe") + "\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
-    Sleep(500);
+    ASSERT_TRUE(RunOutsideTheDebugger("loop.exe", &pi));
     Start("-p " + std::to_string(pi.dwProcessId));
     Sleep(1500);
     SendCommand(kCmdDebugBreak);
@@ -496,12 +501,8 @@ TEST_F(Debugger, AttachesToAProcess) {
 // Attached to a program that left its registers in __CurrentContext (as a program asking
 // for a debugger does), the debugger puts them back: the program leaves its waiting loop.
 TEST_F(Debugger, AttachPutsTheSavedRegistersBack) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::string command = "\"" + Path("jit.exe") + "\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
-    Sleep(500);
+    ASSERT_TRUE(RunOutsideTheDebugger("jit.exe", &pi));
     Start("-p " + std::to_string(pi.dwProcessId));
     EXPECT_EQ(Box("Information"), "Finished. Return code 2");
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
