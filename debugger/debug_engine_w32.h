@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/data_breakpoints.h"
 #include "debugger/debug_session.h"
 
 // Private frame messages by which the debugger thread drives the user interface.
@@ -43,3 +44,7 @@ bool DebuggeeStopped();
 std::vector<std::string> DebugLogLines();
 // The registers of the thread the stop came from (for the exception window).
 CONTEXT StoppedContext();
+// Arms the data breakpoint in every thread of the stopped debuggee (one without slots
+// disarms it); false when the system leaves the debug registers unchanged.
+bool ArmDataBreakpoint(const DataBreakpoint& breakpoint);
+const DataBreakpoint& ArmedDataBreakpoint();

@@ -10,6 +10,7 @@
 #include "debugger/breakpoint_lines_w32.h"
 #include "debugger/debug_engine_w32.h"
 #include "debugger/debug_windows_w32.h"
+#include "debugger/value_windows_w32.h"
 #include "editor/bookmarks.h"
 #include "editor/edit_window_w32.h"
 #include "project/current_project.h"
@@ -173,6 +174,9 @@ const MenuItemRow kDebugItems[] = {
     {kCmdDebugStepOver, "Same &Level\tF4"}, {kCmdDebugStepOut, "Step out\tF9"},
     {kCmdDebugRunToCursor, "&Run to cursor\tF7"}, {kCmdDebugSetNextStatement, "Set &next statement"}, {0, nullptr},
     {kCmdDebugInsertBreakpoint, "Breakpoint\tF2"}, {kCmdBreakpoints, "Edit breakpoints"}, {kCmdDebugLog, "Debugger &log"},
+    {0, nullptr}, {kCmdDebugCallStack, "S&tack"}, {kCmdDebugLocals, "L&ocals"}, {kCmdDebugAuto, "&Auto"},
+    {kCmdDebugRawStack, "Raw stac&k"}, {kCmdDebugWatchWindow, "&Watchs"}, {kCmdDebugAddWatch, "Insert watch..."},
+    {kCmdDebugEvaluate, "E&valuate symbol"}, {0, nullptr}, {kCmdDebugBase16, "Base 16"}, {kCmdDebugBase10, "Base 10"},
 };
 
 void RebuildModulesMenu() {
@@ -470,4 +474,5 @@ void InstallDebugger() {
     g_shell_hooks.debugger_message = DebuggerMessage;
     g_shell_hooks.debug_module = ModulesCommand;
     g_shell_hooks.stop_debugging = StopDebugging;
+    InstallValueWindows();
 }

@@ -7,6 +7,7 @@
 #include "debugger/breakpoint_lines_w32.h"
 #include "debugger/debug_engine_w32.h"
 #include "debugger/debug_events.h"
+#include "debugger/value_windows_w32.h"
 #include "editor/text_document.h"
 #include "project/current_project.h"
 #include "project/project.h"
@@ -306,10 +307,14 @@ void ShowDebugLog() {
     SetForegroundWindow(g_log_window);
 }
 
-void RefreshDebugWindows() { FillLog(); }
+void RefreshDebugWindows() {
+    FillLog();
+    RefreshValueWindows();
+}
 
 void CloseDebugWindows() {
     if (g_log_window) DestroyWindow(g_log_window);
+    CloseValueWindows();
 }
 
 void EditBreakpoints() {
