@@ -13,6 +13,10 @@
 namespace {
 
 constexpr DWORD kContextFlags = 0x1000F;  // control, integer, segments, floating point
+// A saved record is the i386 context without its extended registers; its floating-point
+// part is not put back, so a record that never held one cannot unmask the FPU's faults.
+constexpr DWORD kSavedContextSize = 204;
+constexpr DWORD kRestoredContextFlags = 0x10007;  // control, integer, segments
 constexpr DWORD kWaitMs = 100;
 constexpr DWORD kThreadEndMs = 3000;
 
@@ -318,6 +322,25 @@ void ProcessCreated(Run* run, const CREATE_PROCESS_DEBUG_INFO& info, DWORD threa
     PostMessageA(run->frame, WM_COMMAND, kCmdDebugGo, 0);
 }
 
+// A program that called for a debugger keeps the registers of the place that went wrong
+// in the record `__CurrentContext` points to: its main thread goes back there, so the
+// fault happens again under the debugger.
+void RestoreAttachContext(Run* run) {
+    DebugSession& s = run->session;
+    uint32_t pointer = 0, record = 0;
+    CONTEXT saved{};
+    if (!CoffAddressByName(s.image.facts, "__CurrentContext", &pointer) || !ReadMemory(run, pointer, &record, 4) || !record ||
+        !ReadMemory(run, record, &saved, kSavedContextSize))
+        return;
+    saved.ContextFlags = kRestoredContextFlags;
+    run->event_thread = run->main_thread;
+    if (!SetThreadContext(run->main_thread, &saved)) {
+        ReportSystemFailure("SetThreadContext", static_cast<int>(GetLastError()));
+        return;
+    }
+    if (ReadContext(run)) PostRefresh(run);
+}
+
 // The system loader's breakpoint, before the program's own code runs.
 EventOutcome FirstBreakpoint(Run* run) {
     DebugSession& s = run->session;
@@ -325,10 +348,11 @@ EventOutcome FirstBreakpoint(Run* run) {
     DebuggeeMemory memory{ReadMemory, run};
     ResolveImportStubs(&s.image, memory);
     if (s.attach_mode) {
+        ShowWindow(run->frame, SW_SHOW);
         if (run->start.attach_event) SetEvent(run->start.attach_event);
+        else RestoreAttachContext(run);
         s.attach_context_restored = true;
         s.stopped = false;  // the program runs on as it did: Break stops it
-        ShowWindow(run->frame, SW_SHOW);
         return EventOutcome::Continue;
     }
     SetForegroundWindow(run->frame);

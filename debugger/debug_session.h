@@ -51,6 +51,9 @@ struct DebugSession {
     bool entered_stub = false;
     bool awaiting_target = false;  // a step runs to its temporary breakpoint
     uint32_t step_start = 0;
+    // The frame pointer of the function a step began in: with the stack pointer above it,
+    // that function has returned, even into another call of itself.
+    uint32_t step_frame = 0;
     std::vector<ReturnValue> return_values;
 
     // The current function context.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/document_scan.h"
+#include "debugger/breakpoint_lines_w32.h"
 #include "debugger/debug_engine_w32.h"
 #include "debugger/debug_events.h"
 #include "debugger/value_windows_w32.h"
@@ -205,6 +206,7 @@ void AddChosen(HWND dialog, BreakpointDialog* d) {
         if (!stopped) DebugGo();
     } else {
         g_project.breakpoints.push_back({d->chosen_file, d->function_lines[i]});
+        MarkProjectBreakpointsEverywhere();
         if (Project* p = CurrentProject()) SaveProjectSettings(*p);
     }
     ListBreakpoints(dialog, d);
@@ -232,6 +234,7 @@ void DeleteBreakpoints(HWND dialog, BreakpointDialog* d, bool all) {
         std::vector<BreakpointSetting>& list = g_project.breakpoints;
         if (all) list.clear();
         else if (chosen < static_cast<int>(list.size())) list.erase(list.begin() + chosen);
+        MarkProjectBreakpointsEverywhere();
         if (Project* p = CurrentProject()) SaveProjectSettings(*p);
     }
     ListBreakpoints(dialog, d);
@@ -241,6 +244,7 @@ INT_PTR CALLBACK BreakpointProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
     auto* d = DialogRecord<BreakpointDialog>(dialog, message, lparam);
     switch (message) {
         case WM_INITDIALOG:
+            if (!Session()) TakeBreakpointLinesFromEditors();
             ListBreakpoints(dialog, d);
             FillFiles(dialog);
             if (!Session()) SetDlgItemTextA(dialog, kBpHint, "Select a function to establish a breakpoint there");
