@@ -23,6 +23,13 @@ struct DebugStart {
     std::string program, arguments, directory;
     DWORD attach_process = 0;  // just-in-time: the process to attach to
     HANDLE attach_event = nullptr;  // signalled once attached
+    bool profile = false;  // a profiling run: sampled at every time-out, never stopped
+};
+
+struct DebugThread {
+    DWORD id;
+    HANDLE handle;
+    DWORD local_base;
 };
 
 // Creates the events and starts the debugger thread; false after "Impossible to start the
@@ -43,3 +50,6 @@ bool DebuggeeStopped();
 std::vector<std::string> DebugLogLines();
 // The registers of the thread the stop came from (for the exception window).
 CONTEXT StoppedContext();
+// The threads of the program, the main one first.
+std::vector<DebugThread> DebugThreads();
+DWORD DebugMainThreadId();

@@ -50,6 +50,7 @@ struct DebugSession {
     bool stepping = false, into_calls = false, same_level = false;
     bool entered_stub = false;
     bool awaiting_target = false;  // a step runs to its temporary breakpoint
+    bool instruction_stepping = false;  // the disassembly window steps one instruction
     uint32_t step_start = 0;
     std::vector<ReturnValue> return_values;
 

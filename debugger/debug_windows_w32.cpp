@@ -6,6 +6,7 @@
 #include "analysis/document_scan.h"
 #include "debugger/debug_engine_w32.h"
 #include "debugger/debug_events.h"
+#include "debugger/debug_views_w32.h"
 #include "editor/text_document.h"
 #include "project/current_project.h"
 #include "project/project.h"
@@ -302,10 +303,14 @@ void ShowDebugLog() {
     SetForegroundWindow(g_log_window);
 }
 
-void RefreshDebugWindows() { FillLog(); }
+void RefreshDebugWindows() {
+    FillLog();
+    RefreshViewWindows();
+}
 
 void CloseDebugWindows() {
     if (g_log_window) DestroyWindow(g_log_window);
+    CloseViewWindows();
 }
 
 void EditBreakpoints() {

@@ -14,6 +14,7 @@ enum Command : uint16_t {
     kCmdDebugStepOver = 360,          // F4: step over a line at the same level
     kCmdDebugStepOut = 670,           // F9: step out of the function
     kCmdDebugModuleFirst = 400,       // 400 + n: open module n's source (Modules menu)
+    kCmdDebugModuleLast = 669,        // the last free number below the next command
     kCmdDebugSetNextStatement = 3004,  // continue at the caret line
     kCmdDebugEvaluate = 3009,          // Evaluate expression
     kCmdDebugStop = 100,               // Stop debugging: the program leaves through its exit path
@@ -22,6 +23,11 @@ enum Command : uint16_t {
     kCmdDebugLog = 3007,               // show the debugger log
     kCmdDebugUnnamed3008 = 3008,
     kCmdDebugUnnamed3010 = 3010,
+    kCmdDebugDisassembly = 3041,       // Machine instructions: the disassembly window
+    kCmdDebugMemory = 3042,            // the memory window
+    kCmdDebugMachineState = 3043,      // CPU: the machine-state window
+    kCmdDebugProgramInfo = 3044,       // Info: the "Program information" sheet
+    kCmdDebugMoreModules = 3045,       // the modules past the menu's capacity, in a list
     // Keys sent as commands 1000-1012 are remapped while debugging (command - 888 = key).
     kCmdDebugKeyFirst = 1000,
     kCmdDebugKeyLast = 1012,

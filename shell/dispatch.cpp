@@ -15,6 +15,7 @@ const uint16_t kHandlerCommands[] = {
     kCmdDebugStop, kCmdDebugInsertBreakpoint, kCmdDebugRunToCursor, kCmdDebugGo, kCmdDebugStepIn,
     kCmdDebugStepOver, kCmdDebugStepOut, kCmdDebugSetNextStatement, kCmdDebugBreak,
     kCmdDebugRestart, kCmdDebugLog, kCmdDebugUnnamed3008, kCmdDebugEvaluate, kCmdDebugUnnamed3010,
+    kCmdDebugDisassembly, kCmdDebugMemory, kCmdDebugMachineState, kCmdDebugProgramInfo, kCmdDebugMoreModules,
     // Files and editing
     kCmdNewFile, kCmdOpenFile, kCmdSave, kCmdUndo, kCmdConfiguration, kCmdUnnamed1125, kCmdCut, kCmdPaste,
     kCmdClearClipboard, kCmdSelectDown, kCmdMatchBrace, kCmdFileProperties, kCmdReplace, kCmdOpenAgain,
@@ -95,7 +96,8 @@ CommandRouting RouteCommand(const DispatchState& state, uint16_t command) {
     if (FrameHandles(command)) return {CommandRoute::Frame, command, nullptr};
     if (!state.debugging && command >= kCmdInterProcessFirst && command <= kCmdInterProcessLast)
         return {CommandRoute::InterProcess, command, nullptr};
-    if (state.debugging && command >= kCmdDebugModuleFirst && command < kCmdDebugModuleFirst + state.module_count)
+    if (state.debugging && command >= kCmdDebugModuleFirst && command < kCmdDebugModuleFirst + state.module_count &&
+        command <= kCmdDebugModuleLast)
         return {CommandRoute::DebuggerModule, command, nullptr};
     return {CommandRoute::Default, command, nullptr};
 }
