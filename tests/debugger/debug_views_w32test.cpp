@@ -193,7 +193,7 @@ TEST_F(DebugViews, ProfilingRunWritesItsReportAndOpensIt) {
     RegCloseKey(key);
     std::string report = dir + "\\profile.info";
     DeleteFileA(report.c_str());
-    ASSERT_TRUE(morla.Start("/w"));
+    ASSERT_TRUE(morla.Start("/w \"" + dir + "\\hotloop.c\""));  // the command wants a document open
     PostMessageA(morla.frame, WM_COMMAND, kCmdProfile, 0);
     ASSERT_TRUE(WaitForFile(report, 60000)) << report;
     Sleep(500);
