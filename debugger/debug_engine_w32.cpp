@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "debugger/call_stack.h"
 #include "debugger/dbginfo_map_w32.h"
 #include "debugger/debug_events.h"
 #include "debugger/debug_views_w32.h"
@@ -45,6 +46,7 @@ struct Run {
     bool profiling_started = false;
     uint32_t profile_stops = 0;
     const DebugFunction* profile_entry = nullptr;  // where a sample's frame walk ends
+    DataBreakpoint data_breakpoint;
 };
 
 Run* g_run = nullptr;
@@ -124,6 +126,41 @@ bool ProtectCode(void* c, bool on) {
     if (!run->protected_size) run->saved_protection = old;
     run->protected_base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info.BaseAddress));
     run->protected_size = static_cast<uint32_t>(info.RegionSize);
+    return true;
+}
+
+bool StackRegion(void* c, uint32_t address, uint32_t* start, uint32_t* end) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (!VirtualQueryEx(static_cast<Run*>(c)->process, reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(address)), &info,
+                        sizeof info) ||
+        info.State != MEM_COMMIT)
+        return false;
+    *start = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info.BaseAddress));
+    *end = *start + static_cast<uint32_t>(info.RegionSize);
+    return true;
+}
+
+// The thread's DR0-DR3 and DR7 from the slots; true when the thread reads them back.
+bool SetDebugRegisters(HANDLE thread, const std::vector<DataSlot>& slots) {
+    CONTEXT c{};
+    c.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    DWORD* registers[kDebugRegisterSlots] = {&c.Dr0, &c.Dr1, &c.Dr2, &c.Dr3};
+    for (size_t i = 0; i < slots.size() && i < kDebugRegisterSlots; ++i) *registers[i] = slots[i].address;
+    c.Dr7 = Dr7For(slots);
+    if (!SetThreadContext(thread, &c)) return false;
+    CONTEXT back{};
+    back.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    return GetThreadContext(thread, &back) && back.Dr7 == c.Dr7 && back.Dr0 == c.Dr0;
+}
+
+// A single step that a data breakpoint raised: DR6 names a slot (cleared for the next).
+bool DataBreakpointFired(Run* run) {
+    if (run->data_breakpoint.slots.empty()) return false;
+    CONTEXT c{};
+    c.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    if (!GetThreadContext(run->event_thread, &c) || !(c.Dr6 & kDr6Hits)) return false;
+    c.Dr6 = 0;
+    SetThreadContext(run->event_thread, &c);
     return true;
 }
 
@@ -307,25 +344,23 @@ EventOutcome FirstBreakpoint(Run* run) {
     return s.no_debug_info ? EventOutcome::Continue : EventOutcome::Stop;
 }
 
-// The stop's place: the function containing EIP, else the first frame whose return
-// address lies in a module.
+// The stop's place: the function containing EIP, else the program's innermost caller
+// found on the stack.
 void LocateStop(Run* run) {
+    if (!FindCurrentFunctionInStack(&run->session)) PostRefresh(run);
+}
+
+// The watched bytes were written: the program stops after the writing instruction.
+EventOutcome DataBreakpointStop(Run* run) {
     DebugSession& s = run->session;
-    uint32_t eip = s.registers.eip;
-    int module = ModuleByAddress(s.image, eip);
-    if (module && SetFunctionContext(&s, module, eip)) {
-        StopAtLine(&s, LineContaining(&s, eip));
-        return;
-    }
-    uint32_t frame = s.registers.ebp, pair[2];
-    for (int depth = 0; depth < 64 && frame && ReadMemory(run, frame, pair, 8); ++depth, frame = pair[0]) {
-        module = ModuleByAddress(s.image, pair[1]);
-        if (module && SetFunctionContext(&s, module, pair[1])) {
-            StopAtLine(&s, LineContaining(&s, pair[1]));
-            return;
-        }
-    }
-    PostRefresh(run);
+    Rearm(&s.breakpoints, s.target);
+    s.stepping = s.awaiting_target = false;
+    s.stopped = true;
+    std::string text = FormatString("Data breakpoint: %s changed", run->data_breakpoint.text.c_str());
+    Log(&s, text);
+    LocateStop(run);
+    ShowStatus(text.c_str());
+    return EventOutcome::Stop;
 }
 
 EventOutcome Exception(Run* run, const EXCEPTION_DEBUG_INFO& info, DWORD* status) {
@@ -342,8 +377,15 @@ EventOutcome Exception(Run* run, const EXCEPTION_DEBUG_INFO& info, DWORD* status
         *status = DBG_EXCEPTION_NOT_HANDLED;
         return EventOutcome::Continue;
     }
-    if (code == kExceptionBreakpoint) return s.breakpoint_phase == 0 ? FirstBreakpoint(run) : OnBreakpoint(&s, address);
-    if (code == kExceptionSingleStep) return OnSingleStep(&s);
+    if (code == kExceptionBreakpoint) {
+        if (s.breakpoint_phase == 0) return FirstBreakpoint(run);
+        EventOutcome outcome = OnBreakpoint(&s, address);
+        // The first stop of the main thread is at the entry: the top of the stack searched.
+        if (outcome == EventOutcome::Stop && !s.initial_stack && run->event_thread_id == run->main_thread_id)
+            s.initial_stack = s.registers.esp;
+        return outcome;
+    }
+    if (code == kExceptionSingleStep) return DataBreakpointFired(run) ? DataBreakpointStop(run) : OnSingleStep(&s);
     if (code == kExceptionAccessViolation && s.code_protected) return OnProtectedCodeReached(&s);
     // An exception of the program: it stops; resumed, the program's handler (or the
     // system's end of the program) gets it, not the faulting instruction again.
@@ -451,9 +493,11 @@ void ProcessOneEvent(Run* run) {
             }
             break;
         case CREATE_THREAD_DEBUG_EVENT:
-            if (e.dwProcessId == run->process_id)
+            if (e.dwProcessId == run->process_id) {
                 run->threads.push_back({e.dwThreadId, e.u.CreateThread.hThread,
                                         static_cast<DWORD>(reinterpret_cast<uintptr_t>(e.u.CreateThread.lpThreadLocalBase))});
+                if (!run->data_breakpoint.slots.empty()) SetDebugRegisters(e.u.CreateThread.hThread, run->data_breakpoint.slots);
+            }
             break;
         case EXIT_THREAD_DEBUG_EVENT:
             for (size_t i = 0; i < run->threads.size(); ++i)
@@ -611,7 +655,7 @@ bool StartDebugThread(const DebugStart& start, HWND frame) {
     s.arguments = start.arguments;
     s.directory = start.directory;
     s.command_line = DebugCommandLine(start.program, start.arguments);
-    s.target = DebugTarget{run, ReadMemory, WriteCodeByte, WriteRegisters, ProtectCode};
+    s.target = DebugTarget{run, ReadMemory, WriteCodeByte, WriteRegisters, ProtectCode, StackRegion};
     s.ui.context = run;
     s.ui.show_line = PostShowLine;
     s.ui.mark_breakpoint = PostMark;
@@ -721,4 +765,19 @@ std::vector<std::string> DebugLogLines() {
     lines.assign(g_run->session.log.lines.begin(), g_run->session.log.lines.end());
     LeaveCriticalSection(&g_run->log_lock);
     return lines;
+}
+
+bool ArmDataBreakpoint(const DataBreakpoint& breakpoint) {
+    if (!g_run || !DebuggeeStopped()) return false;
+    bool honoured = !g_run->threads.empty();
+    for (const ThreadRecord& t : g_run->threads) honoured = SetDebugRegisters(t.handle, breakpoint.slots) && honoured;
+    g_run->data_breakpoint = honoured ? breakpoint : DataBreakpoint{};
+    if (!honoured)
+        for (const ThreadRecord& t : g_run->threads) SetDebugRegisters(t.handle, {});
+    return honoured;
+}
+
+const DataBreakpoint& ArmedDataBreakpoint() {
+    static const DataBreakpoint none;
+    return g_run ? g_run->data_breakpoint : none;
 }

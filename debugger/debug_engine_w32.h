@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/data_breakpoints.h"
 #include "debugger/debug_session.h"
 
 // Private frame messages by which the debugger thread drives the user interface.
@@ -53,3 +54,7 @@ CONTEXT StoppedContext();
 // The threads of the program, the main one first.
 std::vector<DebugThread> DebugThreads();
 DWORD DebugMainThreadId();
+// Arms the data breakpoint in every thread of the stopped debuggee (one without slots
+// disarms it); false when the system leaves the debug registers unchanged.
+bool ArmDataBreakpoint(const DataBreakpoint& breakpoint);
+const DataBreakpoint& ArmedDataBreakpoint();

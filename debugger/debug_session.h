@@ -60,6 +60,11 @@ struct DebugSession {
     DebugFunction pseudo_function;  // code without CodeView, named by a COFF symbol
     uint32_t range_start = 0, range_end = 0;
     uint32_t current_line = 0;
+
+    // Values shown at a stop.
+    uint32_t initial_stack = 0;  // ESP when the run reached its entry: the top of the stack read
+    uint32_t display_base = 10;  // 10 or 16
+    bool stack_view_wanted = false;  // the stack search placed the stop: show the stack
 };
 
 // --- the current function (debug_context.cpp) ---

@@ -19,6 +19,8 @@ struct DebugTarget {
     bool (*set_registers)(void* context, const Registers& registers) = nullptr;
     // Makes the program's code inaccessible (true) or puts its protection back (false).
     bool (*protect_code)(void* context, bool on) = nullptr;
+    // The committed memory around an address that shares its protection: [*start, *end).
+    bool (*region)(void* context, uint32_t address, uint32_t* start, uint32_t* end) = nullptr;
 };
 
 inline bool ReadU32(const DebugTarget& t, uint32_t address, uint32_t* value) {

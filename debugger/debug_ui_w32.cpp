@@ -9,6 +9,7 @@
 #include "debugger/debug_engine_w32.h"
 #include "debugger/debug_views_w32.h"
 #include "debugger/debug_windows_w32.h"
+#include "debugger/value_windows_w32.h"
 #include "editor/bookmarks.h"
 #include "editor/edit_window_w32.h"
 #include "project/current_project.h"
@@ -142,6 +143,9 @@ const MenuItemRow kDebugItems[] = {
     {kCmdDebugStepOver, "Same &Level\tF4"}, {kCmdDebugStepOut, "Step out\tF9"},
     {kCmdDebugRunToCursor, "&Run to cursor\tF7"}, {kCmdDebugSetNextStatement, "Set &next statement"}, {0, nullptr},
     {kCmdDebugInsertBreakpoint, "Breakpoint\tF2"}, {kCmdBreakpoints, "Edit breakpoints"}, {kCmdDebugLog, "Debugger &log"},
+    {0, nullptr}, {kCmdDebugCallStack, "S&tack"}, {kCmdDebugLocals, "L&ocals"}, {kCmdDebugAuto, "&Auto"},
+    {kCmdDebugRawStack, "Raw stac&k"}, {kCmdDebugWatchWindow, "&Watchs"}, {kCmdDebugAddWatch, "Insert watch..."},
+    {kCmdDebugEvaluate, "E&valuate symbol"}, {0, nullptr}, {kCmdDebugBase16, "Base 16"}, {kCmdDebugBase10, "Base 10"},
     {0, nullptr}, {kCmdDebugDisassembly, "Machine &instructions"}, {kCmdDebugMemory, "&Memory"},
     {kCmdDebugMachineState, "&CPU"},
 };
@@ -466,4 +470,5 @@ void InstallDebugger() {
     g_shell_hooks.debugger_message = DebuggerMessage;
     g_shell_hooks.debug_module = ModulesCommand;
     g_shell_hooks.stop_debugging = StopDebugging;
+    InstallValueWindows();
 }

@@ -23,11 +23,22 @@ enum Command : uint16_t {
     kCmdDebugLog = 3007,               // show the debugger log
     kCmdDebugUnnamed3008 = 3008,
     kCmdDebugUnnamed3010 = 3010,
-    kCmdDebugDisassembly = 3041,       // Machine instructions: the disassembly window
-    kCmdDebugMemory = 3042,            // the memory window
-    kCmdDebugMachineState = 3043,      // CPU: the machine-state window
-    kCmdDebugProgramInfo = 3044,       // Info: the "Program information" sheet
-    kCmdDebugMoreModules = 3045,       // the modules past the menu's capacity, in a list
+    // The stopped program's values: the debugger window's views, watches, the display base.
+    kCmdDebugCallStack = 3040,    // S&tack: the call stack with each frame's parameters
+    kCmdDebugLocals = 3041,       // the locals of the current (or chosen) frame
+    kCmdDebugAuto = 3042,         // the variables of the lines around the current line
+    kCmdDebugRawStack = 3043,     // the stack words from ESP
+    kCmdDebugWatchWindow = 3044,  // &Watchs: the watch window
+    kCmdDebugAddWatch = 3045,     // Add watch (Insert watch...)
+    kCmdDebugDeleteWatch = 3046,  // Delete watch: the selected one
+    kCmdDebugBase16 = 3047,       // values in hexadecimal
+    kCmdDebugBase10 = 3048,       // values in decimal
+    kCmdDebugDataBreakpoint = 3049,  // the watch window's selected watch stops the program when written
+    kCmdDebugDisassembly = 3060,       // Machine instructions: the disassembly window
+    kCmdDebugMemory = 3061,            // the memory window
+    kCmdDebugMachineState = 3062,      // CPU: the machine-state window
+    kCmdDebugProgramInfo = 3063,       // Info: the "Program information" sheet
+    kCmdDebugMoreModules = 3064,       // the modules past the menu's capacity, in a list
     // Keys sent as commands 1000-1012 are remapped while debugging (command - 888 = key).
     kCmdDebugKeyFirst = 1000,
     kCmdDebugKeyLast = 1012,

@@ -15,6 +15,8 @@ const uint16_t kHandlerCommands[] = {
     kCmdDebugStop, kCmdDebugInsertBreakpoint, kCmdDebugRunToCursor, kCmdDebugGo, kCmdDebugStepIn,
     kCmdDebugStepOver, kCmdDebugStepOut, kCmdDebugSetNextStatement, kCmdDebugBreak,
     kCmdDebugRestart, kCmdDebugLog, kCmdDebugUnnamed3008, kCmdDebugEvaluate, kCmdDebugUnnamed3010,
+    kCmdDebugCallStack, kCmdDebugLocals, kCmdDebugAuto, kCmdDebugRawStack, kCmdDebugWatchWindow, kCmdDebugAddWatch,
+    kCmdDebugDeleteWatch, kCmdDebugBase16, kCmdDebugBase10,
     kCmdDebugDisassembly, kCmdDebugMemory, kCmdDebugMachineState, kCmdDebugProgramInfo, kCmdDebugMoreModules,
     // Files and editing
     kCmdNewFile, kCmdOpenFile, kCmdSave, kCmdUndo, kCmdConfiguration, kCmdUnnamed1125, kCmdCut, kCmdPaste,

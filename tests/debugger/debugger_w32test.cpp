@@ -334,4 +334,174 @@ TEST_F(Debugger, AttachesToAProcess) {
     CloseHandle(pi.hProcess);
 }
 
+// The rows of a window's list box once they satisfy `ready` (or after 10 s).
+template <class Ready>
+std::vector<std::string> WaitForRows(HWND list, Ready ready) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 100; ++i, Sleep(100)) {
+        rows = ListRows(list);
+        if (ready(rows)) break;
+    }
+    return rows;
+}
+
+bool Has(const std::vector<std::string>& rows, const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
+
+std::string Joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& r : rows) text += "[" + r + "] ";
+    return text;
+}
+
+HWND ListOf(HWND window) { return FindWindowExA(window, nullptr, "ListBox", nullptr); }
+
+// Locals of every kind, watches that change between stops, the auto view, the Evaluate
+// dialog and the display base, on values.exe.
+TEST_F(Debugger, LocalsWatchesAndEvaluation) {
+    Start("\"" + Path("values.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "") << "the entry line";
+    for (const char* text : {"depth", "limit"}) {
+        PostCommand(kCmdDebugAddWatch);
+        HWND dialog = WaitForWindow(morla.process.dwProcessId, "Insert watch");
+        ASSERT_NE(dialog, nullptr);
+        SetField(dialog, 100, text);
+        PostClick(dialog, IDOK);
+        for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
+    }
+    HWND watch = WaitForWindow(morla.process.dwProcessId, "Watch");
+    ASSERT_NE(watch, nullptr);
+    std::vector<std::string> rows = WaitForRows(ListOf(watch), [](auto& r) { return r.size() == 2; });
+    EXPECT_EQ(rows, (std::vector<std::string>{"int limit = 3", "int depth = 0"}));
+
+    CaretTo(LineOf("values.c", "    return where->y;"));
+    SendCommand(kCmdDebugRunToCursor);
+    EXPECT_EQ(WaitForMark("    return where->y;"), "");
+    rows = WaitForRows(ListOf(watch), [](auto& r) { return Has(r, "int depth = 6"); });
+    EXPECT_EQ(rows, (std::vector<std::string>{"int limit = 3", "int depth = 6"}));
+    EXPECT_EQ(SendMessageA(ListOf(watch), LB_GETITEMDATA, 0, 0), 0) << "unchanged";
+    EXPECT_EQ(SendMessageA(ListOf(watch), LB_GETITEMDATA, 1, 0), 1) << "changed: drawn in red";
+
+    SendCommand(kCmdDebugLocals);
+    HWND views = WaitForWindow(morla.process.dwProcessId, "Debugger");
+    ASSERT_NE(views, nullptr);
+    rows = WaitForRows(ListOf(views), [](auto& r) { return r.size() == 6; });
+    ASSERT_EQ(rows.size(), 6u) << Joined(rows);
+    EXPECT_EQ(rows[0], "struct point pt = { x: 3 y: 4  }");
+    EXPECT_EQ(rows[1], "enum colour shade = blue");
+    EXPECT_EQ(rows[2], "union value mixed = { i: 65 c: 65 'A'  }");
+    EXPECT_EQ(rows[3].rfind("struct point * where = 0x", 0), 0u) << rows[3];
+    EXPECT_NE(rows[3].find(" -> { x: 3 y: 4  }"), std::string::npos) << rows[3];
+    EXPECT_EQ(rows[4], "double ratio = 1.5");
+    EXPECT_EQ(rows[5].rfind("char * name = 0x", 0), 0u) << rows[5];
+    EXPECT_NE(rows[5].find(" \"a\\tb\""), std::string::npos) << rows[5];
+    Screenshot("debugger_locals_and_watches.bmp");
+
+    SendCommand(kCmdDebugAuto);
+    rows = WaitForRows(ListOf(views), [](auto& r) { return Has(r, "int where->y = 4"); });
+    EXPECT_TRUE(Has(rows, "int depth = 6") && Has(rows, "int where->y = 4") && Has(rows, "int limit = 3")) << Joined(rows);
+
+    PostCommand(kCmdDebugEvaluate);
+    HWND evaluate = WaitForWindow(morla.process.dwProcessId, "Evaluate symbol");
+    ASSERT_NE(evaluate, nullptr);
+    for (const char* text : {"where->y", "pt"}) {
+        SetField(evaluate, 100, text);
+        PostClick(evaluate, IDOK);
+        Sleep(300);
+    }
+    rows = WaitForRows(GetDlgItem(evaluate, 101), [](auto& r) { return r.size() == 5; });
+    ASSERT_EQ(rows.size(), 5u) << Joined(rows);
+    EXPECT_EQ(rows[0], "int where->y = 4");
+    EXPECT_EQ(rows[1].rfind("struct point pt = { ... } 0x", 0), 0u) << rows[1];
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()), (std::vector<std::string>{"    { x: 3", "    y: 4", "     }"}));
+    SetField(evaluate, 100, "missing");
+    PostClick(evaluate, IDOK);
+    EXPECT_EQ(Box("Information"), "Error evaluating\nmissing");
+    PostClick(evaluate, IDCANCEL);
+
+    SendCommand(kCmdDebugBase16);
+    SendCommand(kCmdDebugLocals);
+    rows = WaitForRows(ListOf(views), [](auto& r) { return !r.empty() && r[0] == "struct point pt = { x: 0x3 y: 0x4  }"; });
+    EXPECT_EQ(rows.empty() ? "" : rows[0], "struct point pt = { x: 0x3 y: 0x4  }");
+    CaretTo(LineOf("values.c", "    return result;"));
+    SendCommand(kCmdDebugRunToCursor);
+    rows = WaitForRows(ListOf(watch), [](auto& r) { return Has(r, "int depth = 0x7"); });
+    EXPECT_EQ(rows, (std::vector<std::string>{"int limit = 0x3", "int depth = 0x7"}));
+    EXPECT_EQ(SendMessageA(ListOf(watch), LB_GETITEMDATA, 1, 0), 1);
+    Screenshot("debugger_watches_base16.bmp");
+}
+
+// A breakpoint in the deepest call of a recursion: every frame with its parameter.
+TEST_F(Debugger, RecursiveFramesOnTheStack) {
+    Start("\"" + Path("values.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    CaretTo(LineOf("values.c", "        return 1;"));
+    SendCommand(kCmdDebugInsertBreakpoint);
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("        return 1;", "current breakpoint"), "");
+    SendCommand(kCmdDebugCallStack);
+    HWND views = WaitForWindow(morla.process.dwProcessId, "Debugger");
+    ASSERT_NE(views, nullptr);
+    auto at = [&](const char* text) { return std::to_string(LineOf("values.c", text)); };
+    std::vector<std::string> expected = {
+        "_fact: values.c: " + at("        return 1;"), "           int n 1",
+        "_fact: values.c: " + at("    return n * fact(n - 1);"), "           int n 2",
+        "_fact: values.c: " + at("    return n * fact(n - 1);"), "           int n 3",
+        "_show: values.c: " + at("    depth = fact(limit);"), "        (void)",
+        "_main: values.c: " + at("    result = show();"), "        (void)"};
+    std::vector<std::string> rows = WaitForRows(ListOf(views), [&](auto& r) { return r == expected; });
+    EXPECT_EQ(rows, expected);
+    Screenshot("debugger_call_stack.bmp");
+}
+
+// Break while the program waits inside the system: the stack search finds the program's
+// calling line and the stack view opens with the program's frames.
+TEST_F(Debugger, StopInsideTheSystemShowsTheCallingLine) {
+    Start("\"" + Path("sleeper.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    SendCommand(kCmdDebugGo);
+    Sleep(800);
+    SendCommand(kCmdDebugBreak);
+    EXPECT_EQ(WaitForMark("    Sleep(ms);"), "");
+    HWND views = WaitForWindow(morla.process.dwProcessId, "Debugger");
+    ASSERT_NE(views, nullptr) << "the stack view opens";
+    std::string wait_line = "_wait_here: sleeper.c: " + std::to_string(LineOf("sleeper.c", "    Sleep(ms);"));
+    std::string main_line = "_main: sleeper.c: " + std::to_string(LineOf("sleeper.c", "    wait_here(60000);"));
+    std::vector<std::string> rows = WaitForRows(ListOf(views), [&](auto& r) { return Has(r, main_line); });
+    EXPECT_TRUE(Has(rows, wait_line) && Has(rows, "           int ms 60000") && Has(rows, main_line)) << Joined(rows);
+    Screenshot("debugger_stop_in_system.bmp");
+}
+
+// A program that threw its stack pointer away: Break says so.
+TEST_F(Debugger, StackOverflowStop) {
+    Start("\"" + Path("overflow.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    SendCommand(kCmdDebugGo);
+    Sleep(500);
+    PostCommand(kCmdDebugBreak);
+    EXPECT_EQ(Box("Error"), "Error reading the stack (esp is 512)\nProbably stack overflow");
+}
+
+// A watch turned into a data breakpoint: the program stops after the instruction that
+// wrote the watched bytes, through the processor's debug registers.
+TEST_F(Debugger, DataBreakpointFromAWatch) {
+    Start("\"" + Path("values.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    PostCommand(kCmdDebugAddWatch);
+    HWND dialog = WaitForWindow(morla.process.dwProcessId, "Insert watch");
+    ASSERT_NE(dialog, nullptr);
+    SetField(dialog, 100, "depth");
+    PostClick(dialog, IDOK);
+    HWND watch = WaitForWindow(morla.process.dwProcessId, "Watch");
+    ASSERT_NE(watch, nullptr);
+    WaitForRows(ListOf(watch), [](auto& r) { return r.size() == 1; });
+    SendMessageA(ListOf(watch), LB_SETCURSEL, 0, 0);
+    SendMessageA(watch, WM_COMMAND, kCmdDebugDataBreakpoint, 0);
+    EXPECT_EQ(WaitForStatus(morla.frame, "Data breakpoint on depth"), "Data breakpoint on depth");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    return where->y;"), "") << "just after depth = fact(limit)";
+    EXPECT_EQ(WaitForStatus(morla.frame, "Data breakpoint: depth changed"), "Data breakpoint: depth changed");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    return result;"), "") << "after depth = depth + 1";
+}
+
 }  // namespace

@@ -10,7 +10,8 @@ target_link_libraries(make_debug_fixtures PRIVATE debugger_fixture_gen)
 set(DEBUGGER_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures/debugger)
 set(DEBUGGER_FIXTURE_FILES fixture.exe fixdll1.dll fixdll2.dll nosyms.exe dbgsect.exe fortran.exe
     main.c util.c dll1.c dll2.c loop.exe noexit.exe avcaught.exe avfatal.exe divzero.exe output.exe threads.exe
-    callback.exe loop.c noexit.c avcaught.c avfatal.c divzero.c output.c threads.c callback.c hotloop.exe hotloop.c)
+    callback.exe loop.c noexit.c avcaught.c avfatal.c divzero.c output.c threads.c callback.c
+    values.exe overflow.exe sleeper.exe values.c overflow.c sleeper.c hotloop.exe hotloop.c)
 list(TRANSFORM DEBUGGER_FIXTURE_FILES PREPEND ${DEBUGGER_FIXTURE_DIR}/)
 add_custom_command(OUTPUT ${DEBUGGER_FIXTURE_FILES}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DEBUGGER_FIXTURE_DIR}
@@ -21,7 +22,8 @@ add_custom_target(debugger_fixtures ALL DEPENDS ${DEBUGGER_FIXTURE_FILES})
 
 if(TARGET test_debugger)
   add_dependencies(test_debugger debugger_fixtures)
-  target_sources(test_debugger PRIVATE ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp)
+  target_sources(test_debugger PRIVATE ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/debugger/value_fixture.cpp)
   target_link_libraries(test_debugger PRIVATE debugger_fixture_gen)
   target_compile_definitions(test_debugger PRIVATE DEBUGGER_FIXTURE_DIR="${DEBUGGER_FIXTURE_DIR}")
 endif()
@@ -32,10 +34,18 @@ morla_asan_test(test_debugger_asan
     ${CMAKE_SOURCE_DIR}/tests/debugger/dbginfo_fixture.cpp ${DEBUGGER_FIXTURE_GEN})
 add_test(NAME debugger.asan_mutations COMMAND test_debugger_asan)
 
+# The value formatter and evaluator over damaged type records.
+morla_asan_test(test_values_asan ${CMAKE_SOURCE_DIR}/tests/debugger/values_mutation_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/debugger/value_fixture.cpp)
+add_test(NAME debugger.values_asan_mutations COMMAND test_values_asan)
+
 # The benchmark writes its large program with the same generator.
 function(debugger_link_bench)
   if(TARGET dbginfo_bench)
     target_link_libraries(dbginfo_bench PRIVATE debugger_fixture_gen)
+  endif()
+  if(TARGET values_bench)
+    target_sources(values_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/debugger/value_fixture.cpp)
   endif()
 endfunction()
 cmake_language(DEFER CALL debugger_link_bench)

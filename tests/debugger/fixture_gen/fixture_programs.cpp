@@ -246,6 +246,8 @@ FixtureImage Program(const std::string& main_name) {
 
 FixtureImage FixtureProgram() { return Program("_main"); }
 
+std::vector<std::vector<uint8_t>> FixtureTypes() { return ProgramTypes(); }
+
 FixtureImage FixtureProgramWithoutSymbols() {
     FixtureImage image = Program("_main");
     image.file_name = "nosyms.exe";
@@ -335,6 +337,7 @@ std::vector<FixtureImage> AllFixtures() {
     std::vector<FixtureImage> all = {FixtureProgram(), FixtureDll(1), FixtureDll(2), FixtureProgramWithoutSymbols(),
                                      FixtureProgramWithDebugSection(), FixtureFortranProgram()};
     for (FixtureImage& target : DebugTargets()) all.push_back(std::move(target));
+    for (FixtureImage& target : ValueTargets()) all.push_back(std::move(target));
     return all;
 }
 

@@ -23,6 +23,11 @@ FixtureImage LargeFixtureProgram(int functions, int lines_per_function);
 // loop.exe, noexit.exe (no exit path), avcaught.exe, avfatal.exe, divzero.exe,
 // output.exe (debug strings), threads.exe, callback.exe (called back by the system).
 std::vector<FixtureImage> DebugTargets();
+// Programs whose stops show values (tests/debugger/fixture_gen/value_targets.cpp): values.exe
+// (locals of every kind, a recursion), overflow.exe (runs off its stack), sleeper.exe.
+std::vector<FixtureImage> ValueTargets();
+// The program's global types (FixtureType).
+std::vector<std::vector<uint8_t>> FixtureTypes();
 // Every fixture as (file name, image), laid out and written.
 std::vector<FixtureImage> AllFixtures();
 // The source text of a module, lines joined with CR LF.
