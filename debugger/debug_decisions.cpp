@@ -259,6 +259,12 @@ EventOutcome OnSingleStep(DebugSession* s) {
         SetTrap(s, false);
         return EventOutcome::Continue;
     }
+    if (s->instruction_stepping) {  // one instruction from the disassembly window: stop after it
+        s->instruction_stepping = false;
+        SetTrap(s, false);
+        if (s->ui.refresh) s->ui.refresh(s->ui.context);
+        return EventOutcome::Stop;
+    }
     // Not stepping, or a step on its way to its temporary breakpoint: the single step only
     // served to write a breakpoint byte again.
     if (!s->stepping || s->awaiting_target) {

@@ -9,6 +9,7 @@
 
 #include "debugger/breakpoint_lines_w32.h"
 #include "debugger/debug_engine_w32.h"
+#include "debugger/debug_views_w32.h"
 #include "debugger/debug_windows_w32.h"
 #include "debugger/value_windows_w32.h"
 #include "editor/bookmarks.h"
@@ -177,21 +178,29 @@ const MenuItemRow kDebugItems[] = {
     {0, nullptr}, {kCmdDebugCallStack, "S&tack"}, {kCmdDebugLocals, "L&ocals"}, {kCmdDebugAuto, "&Auto"},
     {kCmdDebugRawStack, "Raw stac&k"}, {kCmdDebugWatchWindow, "&Watchs"}, {kCmdDebugAddWatch, "Insert watch..."},
     {kCmdDebugEvaluate, "E&valuate symbol"}, {0, nullptr}, {kCmdDebugBase16, "Base 16"}, {kCmdDebugBase10, "Base 10"},
+    {0, nullptr}, {kCmdDebugDisassembly, "Machine &instructions"}, {kCmdDebugMemory, "&Memory"},
+    {kCmdDebugMachineState, "&CPU"},
 };
 
 void RebuildModulesMenu() {
     DebugSession* s = Session();
     if (!g_modules_popup || !s) return;
     while (GetMenuItemCount(g_modules_popup) > 0) DeleteMenu(g_modules_popup, 0, MF_BYPOSITION);
-    AppendMenuA(g_modules_popup, MF_STRING | MF_GRAYED, 0, "&Info");
+    AppendMenuA(g_modules_popup, MF_STRING, kCmdDebugProgramInfo, "&Info");
     int shown = 1;
+    bool more = false;
     for (int i = 1; i <= s->image.highest_module; ++i) {
         const DebugModule& m = s->image.modules[i];
         if (m.line_addresses.empty()) continue;
+        if (i > kModuleMenuCapacity) {  // past it, module commands would be other commands' numbers
+            more = true;
+            continue;
+        }
         UINT flags = MF_STRING | (shown % kModulesPerColumn == 0 ? MF_MENUBARBREAK : 0);
         AppendMenuA(g_modules_popup, flags, kCmdDebugModuleFirst + i, m.source_file.c_str());
         ++shown;
     }
+    if (more) AppendMenuA(g_modules_popup, MF_STRING | (shown % kModulesPerColumn == 0 ? MF_MENUBARBREAK : 0), kCmdDebugMoreModules, "More modules...");
     DrawMenuBar(g_app->frame);
 }
 
@@ -272,9 +281,10 @@ std::string ChooseProgram() {
     return GetOpenFileNameA(&ofn) ? std::string(name) : std::string();
 }
 
-bool StartProgram(const char* program, const char* arguments) {
+bool StartRun(const char* program, const char* arguments, bool profile) {
     if (DebugRunning()) return false;
     DebugStart start;
+    start.profile = profile;
     if (program) {
         start.program = FullPath(program);
         start.arguments = arguments ? arguments : "";
@@ -294,6 +304,17 @@ bool StartProgram(const char* program, const char* arguments) {
     g_starting = false;
     if (ok) ShowWindow(g_app->frame, SW_SHOW);
     return ok;
+}
+
+bool StartProgram(const char* program, const char* arguments) { return StartRun(program, arguments, false); }
+
+// "Find out where your program spends its time": the project's program, sampled.
+void ProfileCommand() {
+    if (DebugRunning()) {
+        ShowStatus("Program is running", StatusColour::Red);
+        return;
+    }
+    StartRun(nullptr, nullptr, true);
 }
 
 void StopDebugging() {
@@ -414,6 +435,12 @@ void ModulesCommand(int module) {
     if (!ShowSource(module)) ShowStatus(FormatText("No source for module %d", module), StatusColour::Red);
 }
 
+void MoreModulesCommand() {
+    if (int module = ChooseModuleFromList()) ModulesCommand(module);
+}
+
+void DisassemblyCommand() { ShowDisassembly(); }
+
 void Attach(long process_id, long event_handle) {
     DebugStart start;
     start.attach_process = static_cast<DWORD>(process_id);
@@ -469,6 +496,12 @@ void InstallDebugger() {
     SetCommandHandler(kCmdDebugRestart, RestartCommand);
     SetCommandHandler(kCmdDebugLog, ShowDebugLog);
     SetCommandHandler(kCmdBreakpoints, EditBreakpoints);
+    SetCommandHandler(kCmdDebugDisassembly, DisassemblyCommand);
+    SetCommandHandler(kCmdDebugMemory, ShowMemoryWindow);
+    SetCommandHandler(kCmdDebugMachineState, ShowMachineState);
+    SetCommandHandler(kCmdDebugProgramInfo, ShowProgramInformation);
+    SetCommandHandler(kCmdDebugMoreModules, MoreModulesCommand);
+    SetCommandHandler(kCmdProfile, ProfileCommand);
     g_shell_hooks.debug_program = StartProgram;
     g_shell_hooks.debug_attach = Attach;
     g_shell_hooks.debugger_message = DebuggerMessage;

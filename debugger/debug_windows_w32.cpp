@@ -7,6 +7,7 @@
 #include "debugger/breakpoint_lines_w32.h"
 #include "debugger/debug_engine_w32.h"
 #include "debugger/debug_events.h"
+#include "debugger/debug_views_w32.h"
 #include "debugger/value_windows_w32.h"
 #include "editor/text_document.h"
 #include "project/current_project.h"
@@ -309,11 +310,13 @@ void ShowDebugLog() {
 
 void RefreshDebugWindows() {
     FillLog();
+    RefreshViewWindows();
     RefreshValueWindows();
 }
 
 void CloseDebugWindows() {
     if (g_log_window) DestroyWindow(g_log_window);
+    CloseViewWindows();
     CloseValueWindows();
 }
 

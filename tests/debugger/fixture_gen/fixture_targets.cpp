@@ -417,9 +417,48 @@ FixtureImage SavedContext() {
     return t.Done(0);  // it never ends by itself
 }
 
+// A known hot loop for the profiler: main only calls the function (its name longer than
+// a report column) that spends the program's time.
+FixtureImage HotLoop() {
+    constexpr uint32_t kTurns = 150000000;
+    Target t("hotloop");
+    FixtureBuilder& b = t.b;
+    b.Source("/* spends its time in one function */");
+    b.AddData({"_turns", S_GDATA32, T_INT4}, {0});
+    b.Source("int turns;");
+    b.Source("");
+    b.Source("void spin_through_a_long_loop_many_times(void)");
+    b.BeginFunction("_spin_through_a_long_loop_many_times");
+    b.Code("{");
+    b.Prologue(0);
+    b.Code("    int n = " + std::to_string(kTurns) + ";");
+    b.Bytes({0xB9});  // mov ecx,n
+    b.U32(kTurns);
+    uint32_t top = b.Here();
+    b.Code("    do turns++; while (--n);");
+    IncGlobal(b, 0);
+    b.Bytes({0x49, 0x75, uint8_t(top - (b.Here() + 2))});  // dec ecx; jnz top
+    b.Code("}");
+    b.Epilogue();
+    b.EndFunction();
+    b.Source("");
+    b.Source("int main(void)");
+    b.BeginFunction("_main");
+    b.Code("{");
+    b.Prologue(0);
+    b.Code("    spin_through_a_long_loop_many_times();");
+    b.Call("_spin_through_a_long_loop_many_times");
+    b.Code("    return 0;");
+    b.Bytes({0x31, 0xC0});
+    b.Code("}");
+    b.Epilogue();
+    b.EndFunction();
+    return t.Done(0);
+}
+
 }  // namespace
 
 std::vector<FixtureImage> DebugTargets() {
     return {Loop("loop", true), Loop("noexit", false), AccessViolation(true), AccessViolation(false), DivideByZero(),
-            DebugOutput(), Threads(), Callback(), Recursion(), Spawn(), SavedContext()};
+            DebugOutput(), Threads(), Callback(), Recursion(), Spawn(), SavedContext(), HotLoop()};
 }
