@@ -27,6 +27,7 @@ void ShowChange(const std::string& function, const FunctionChange& change) {
     w.kind = DiffWindowKind::Dialog;
     w.name1 = FormatText("%s before %s", function.c_str(), change.revision.c_str());
     w.name2 = FormatText("%s in %s", function.c_str(), change.revision.c_str());
+    w.file_names = false;  // C names keep their case
     w.text1 = Joined(change.before);
     w.text2 = Joined(change.after);
     ShowDiffWindow(w);

@@ -225,6 +225,7 @@ bool RegisterDiffClass() {
 
 std::string TitleOf(const DiffWindowRequest& rq) {
     const char* format = rq.kind == DiffWindowKind::Merge ? "Merge of %s and %s" : "%s vs %s";
+    if (!rq.file_names) return FormatText(format, rq.name1.c_str(), rq.name2.c_str());
     return FormatText(format, Upper(rq.name1).c_str(), Upper(rq.name2).c_str());
 }
 

@@ -15,6 +15,7 @@ enum class DiffWindowKind { View, Dialog, Merge };
 struct DiffWindowRequest {
     DiffWindowKind kind = DiffWindowKind::View;
     std::string name1, name2;  // shown in the title and the labels
+    bool file_names = true;    // upper-cased in the title as file names are
     std::string text1, text2;  // the texts compared (LF line breaks)
     DiffOptions options;
     bool c_syntax = false;  // compared in C normal form

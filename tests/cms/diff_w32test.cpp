@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kProjectKey = "Software\\rmc\\Morla\\difftest";
 // The revision field of the Get form (its second field) and the button beside it.
 constexpr int kGetRevisionField = 201, kGetRevisionPicker = 401;
+constexpr int kChooserRows = 101;  // the list of a row chooser
 
 std::string GetString(const char* name) {
     char text[1024] = "";
@@ -46,6 +47,7 @@ class DiffProgram : public ::testing::Test {
 protected:
     std::string dir;
     MorlaProcess morla;
+    CmsSession session;
 
     void SetUp() override {
         {
@@ -79,6 +81,24 @@ protected:
         if (check) SendDlgItemMessageA(form, check, BM_SETCHECK, BST_CHECKED, 0);
         PostMessageA(form, WM_COMMAND, IDOK, 0);
         return form;
+    }
+    // The file as it is now becomes the next revision, put as another session of CMS would.
+    void PutRevision(const char* file) {
+        if (session.user.empty()) {
+            char name[64] = "";
+            DWORD size = sizeof name;
+            GetUserNameA(name, &size);
+            session.user = name;
+            session.work_dir = dir;
+            session.cms_dir = dir + "\\CMS";
+            CreateDirectoryA(session.cms_dir.c_str(), nullptr);
+        }
+        RecordedReports reports;
+        PutRequest put;
+        put.work_file = file;
+        put.keep = true;
+        EXPECT_TRUE(Put(session, put)) << file;
+        Sleep(1100);  // each revision its own second
     }
     static std::string Label(HWND w, int id) { return WindowText(GetDlgItem(w, id)); }
     // The diff view and the merge window are MDI children of the frame; found once they
@@ -180,24 +200,13 @@ TEST_F(DiffProgram, DirectoriesAreComparedFileByFileUntilStopped) {
 }
 
 TEST_F(DiffProgram, AReleaseIsSavedWithTheProjectAndShown) {
-    // Two revisions of A.C and one of B.C, put as another session of CMS would.
-    CmsSession s;
-    char name[64] = "";
-    DWORD size = sizeof name;
-    ASSERT_TRUE(GetUserNameA(name, &size));
-    s.user = name;
-    s.work_dir = dir;
-    s.cms_dir = dir + "\\CMS";
-    CreateDirectoryA(s.cms_dir.c_str(), nullptr);
-    RecordedReports reports;
-    for (const char* file : {"A.C", "B.C", "A.C"}) {
-        if (std::string(file) == "A.C") std::ofstream(dir + "\\A.C", std::ios::app | std::ios::binary) << "more\r\n";
-        PutRequest put;
-        put.work_file = file;
-        put.keep = true;
-        ASSERT_TRUE(Put(s, put)) << file;
-        Sleep(1100);
-    }
+    // Two revisions of A.C and one of B.C.
+    std::ofstream(dir + "\\A.C", std::ios::app | std::ios::binary) << "more\r\n";
+    PutRevision("A.C");
+    PutRevision("B.C");
+    std::ofstream(dir + "\\A.C", std::ios::app | std::ios::binary) << "more\r\n";
+    PutRevision("A.C");
+    const std::string name = session.user;
     ASSERT_TRUE(morla.Start("\"" + dir + "\\A.C\""));
     HWND save = Open(kCmdCmsSaveRelease, "Save a release");
     ASSERT_NE(save, nullptr);
@@ -279,6 +288,33 @@ TEST_F(DiffProgram, AReleaseIsSavedWithTheProjectAndShown) {
     EXPECT_EQ(WindowText(GetDlgItem(get, kGetRevisionField)), "1.1");
     EXPECT_FALSE(IsWindowEnabled(morla.frame));
     PostMessageA(get, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(DiffProgram, AFunctionsHistoryShowsEachChangeInTheDiffDialog) {
+    std::ofstream(dir + "\\F.C", std::ios::binary) << "int f(int a)\r\n{\r\n  return a + 1;\r\n}\r\n";
+    PutRevision("F.C");
+    std::ofstream(dir + "\\F.C", std::ios::binary) << "int f(int a)\r\n{\r\n  return a + 2;\r\n}\r\n";
+    PutRevision("F.C");
+    ASSERT_TRUE(morla.Start("\"" + dir + "\\F.C\""));
+    ASSERT_NE(WaitForEditor(morla.frame), nullptr);
+    HWND history = Open(kCmdCmsFunctionHistory, "History of f");
+    ASSERT_NE(history, nullptr);
+    std::vector<std::string> rows = ListRows(GetDlgItem(history, kChooserRows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].substr(0, 4), "1.2\t");
+    PostMessageA(history, WM_COMMAND, IDOK, 0);  // the newest change comes selected
+    HWND dialog = WaitForWindow(morla.process.dwProcessId, "f before 1.2 vs f in 1.2");
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 50 && Label(dialog, kDiffCounter).empty(); ++i) Sleep(100);
+    EXPECT_EQ(Label(dialog, kDiffCounter), "Diff. 1 de 1");
+    EXPECT_EQ(ListRows(GetDlgItem(dialog, kDiffRows))[2], "    3   return a + 1;\t    3   return a + 2;");
+    EXPECT_EQ(Label(dialog, kDiffLabel1), "Erase 1 lines beginning with line 3");
+    Sleep(300);
+    SaveScreenBitmap(Shot("function_history.bmp"));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kDiffStop, BN_CLICKED), 0);
+    HWND again = WaitForWindow(morla.process.dwProcessId, "History of f");  // back to the list
+    ASSERT_NE(again, nullptr);
+    PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace
