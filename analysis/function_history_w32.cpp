@@ -6,38 +6,30 @@
 #include "analysis/analysis_views_w32.h"
 #include "analysis/document_scan.h"
 #include "cms/cms_context_w32.h"
+#include "cms/diff_window_w32.h"
 #include "cms/function_history.h"
 #include "cms/text_file.h"
 #include "editor/text_document.h"
-#include "shell/dialog_template_w32.h"
 #include "shell/format_buffer.h"
 #include "shell/report.h"
 
 namespace {
 
-constexpr WORD kChangeText = 101;
-
-INT_PTR CALLBACK ChangeProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_INITDIALOG) {
-        SendDlgItemMessageA(dialog, kChangeText, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), 0);
-        SetDlgItemTextA(dialog, kChangeText, reinterpret_cast<const char*>(lparam));
-        SetFocus(GetDlgItem(dialog, IDCANCEL));
-        return FALSE;
-    }
-    if (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    return FALSE;
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
 }
 
+// The function before and after the change, side by side in the diff dialog.
 void ShowChange(const std::string& function, const FunctionChange& change) {
-    std::string text;
-    for (const std::string& l : ChangeLines(change)) text += l + "\r\n";
-    DialogTemplate t(FormatText("%s in revision %s", function.c_str(), change.revision.c_str()), 320, 200);
-    t.Edit(7, 7, 306, 166, kChangeText, ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL);
-    t.Button(258, 179, 55, 14, IDCANCEL, "&Close", true);
-    t.Run(ChangeProc, reinterpret_cast<LPARAM>(text.c_str()));
+    DiffWindowRequest w;
+    w.kind = DiffWindowKind::Dialog;
+    w.name1 = FormatText("%s before %s", function.c_str(), change.revision.c_str());
+    w.name2 = FormatText("%s in %s", function.c_str(), change.revision.c_str());
+    w.text1 = Joined(change.before);
+    w.text2 = Joined(change.after);
+    ShowDiffWindow(w);
 }
 
 }  // namespace

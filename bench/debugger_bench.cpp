@@ -4,7 +4,8 @@
 // (stop and continue) per second. Each debugger runs as a Wine process of its own; a
 // rate is the difference between a run of N stops and a run of none, so the start of
 // Wine and of the debuggee cancels out. Run with bench/run-debugger-bench.sh, which
-// starts the private Wine session and points MORLA_WINE_DIR at it.
+// starts the private Wine session and points MORLA_WINE_DIR at it. Also the running time
+// of the hot-loop fixture alone and as a profiling run (the sampling overhead).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -94,8 +95,20 @@ void BM_BreakpointRoundTrip_Winedbg(benchmark::State& state) {
     for (auto _ : state) Report(state, Winedbg(kLoopLine, "cont", kStops), Winedbg(kLoopLine, "", 0), kStops);
 }
 
+// The sampling overhead of a profiling run: the hot-loop fixture alone under Wine, and
+// run to its end as a profiling run sampled at every time-out.
+void BM_HotLoop_Plain(benchmark::State& state) {
+    for (auto _ : state) Report(state, Timed(Wine({Fixtures() + "/hotloop.exe"})), 0, 0);
+}
+void BM_HotLoop_Profiled(benchmark::State& state) {
+    for (auto _ : state)
+        Report(state, Timed(Wine({Out() + "/w32/debugger_bench_driver.exe", Fixtures() + "/hotloop.exe", "profile"})), 0, 0);
+}
+
 }  // namespace
 
+BENCHMARK(BM_HotLoop_Plain)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotLoop_Profiled)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstLine_Morla)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstLine_Winedbg)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepOverLines_Morla)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 //     debugger_bench_driver.exe <program> start
 //     debugger_bench_driver.exe <program> step <count>
 //     debugger_bench_driver.exe <program> breakpoint <count> <source file> <line>
+//     debugger_bench_driver.exe <program> profile      (a profiling run to the program's end)
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr DWORD kStopWaitMs = 20000;
 int g_stops = 0;
+bool g_ended = false;  // the engine asked to stop debugging: the program has ended
 
 LRESULT CALLBACK FrameStandIn(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -29,6 +31,7 @@ LRESULT CALLBACK FrameStandIn(HWND window, UINT message, WPARAM wparam, LPARAM l
             return 0;
         case WM_COMMAND:
             if (LOWORD(wparam) == kCmdDebugGo) DebugGo();
+            if (LOWORD(wparam) == kCmdDebugStop) g_ended = true;
             return 0;
         default:
             return DefWindowProcA(window, message, wparam, lparam);
@@ -60,6 +63,14 @@ int main(int argc, char** argv) {
     char full[MAX_PATH];
     GetFullPathNameA(argv[1], sizeof full, full, nullptr);
     start.program = full;
+    if (strcmp(argv[2], "profile") == 0) {
+        start.profile = true;
+        if (!StartDebugThread(start, frame)) return 1;
+        MSG msg;
+        while (!g_ended && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        printf("profiled\n");
+        ExitProcess(0);  // the report is the program's business, not the benchmark's
+    }
     if (!StartDebugThread(start, frame) || !NextStop()) return 1;
     int count = argc > 3 ? atoi(argv[3]) : 0;
     bool ok = true;

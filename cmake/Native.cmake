@@ -29,7 +29,7 @@ target_compile_definitions(morla_core_asan PUBLIC MORLA_SOURCE_DIR="${CMAKE_SOUR
 target_compile_options(morla_core_asan PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=all
                        -fno-omit-frame-pointer)
 target_link_options(morla_core_asan PUBLIC -fsanitize=address,undefined)
-target_link_libraries(morla_core_asan PUBLIC GTest::gtest Threads::Threads)
+target_link_libraries(morla_core_asan PUBLIC morla_opcodes GTest::gtest Threads::Threads)
 
 function(morla_asan_test name)
   add_executable(${name} ${ARGN})

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "cms/archive_information.h"
+#include "cms/revision_dialog_w32.h"
 #include "cms/revision_list.h"
 #include "cms/cms_context_w32.h"
 #include "cms/cms_form_w32.h"
@@ -85,6 +86,25 @@ std::string ArchiveSummary(const ArchiveInformation& info) {
     return text + RevisionLines(info);
 }
 
+// The revision list of the module, to pick a revision from; the module named in the
+// form's first field when `file_in_first_field`.
+FormPicker RevisionPicker(const CmsTarget& t, bool file_in_first_field) {
+    return [t, file_in_first_field](const std::vector<std::string>& fields, std::string& value) {
+        CmsTarget module = t;
+        if (file_in_first_field) RetargetCms(module, Trimmed(fields[0]));
+        if (module.work_file.empty()) {
+            ShowError("Name of the file required");
+            return false;
+        }
+        std::string archive = JoinPath(CmsState().cms_dir, module.work_file);
+        if (!FileExists(archive)) {
+            ShowError(FormatText("File %s not found!", archive.c_str()));
+            return false;
+        }
+        return PickRevision(module, value);
+    };
+}
+
 // Asks for the working file (the current document's by default) and reads its archive.
 bool TargetWithInformation(const char* title, CmsTarget& t, ArchiveInformation& info) {
     if (!PrepareCms(t)) return false;
@@ -134,7 +154,7 @@ void GetCommand() {
     if (!t.work_file.empty() && FileExists(archive) && !FileExists(SemaphorePath(archive)) && LookAtArchive(t, info))
         revisions = RevisionLines(info);
     if (!RunForm("CMS: Get", FormatText("CMS directory: %s", CmsState().cms_dir.c_str()) + revisions,
-                 {{"File:", &file}, {"Revision:", &rq.revision}, {"Output file:", &rq.output},
+                 {{"File:", &file}, {"Revision:", &rq.revision, false, RevisionPicker(t, true)}, {"Output file:", &rq.output},
                   {"Date not later than:", &rq.date}, {"Author:", &rq.author}, {"State:", &rq.state}},
                  {{"Lock the revision", &rq.lock}, {"Replace an existing output file without asking", &rq.overwrite}}))
         return;
@@ -161,8 +181,8 @@ void ChangeLocksCommand() {
     rq.work_file = t.work_file;
     std::string revision;
     bool unlock = false;
-    if (!RunForm("CMS: Change locks", ArchiveSummary(info) + "\nAn empty revision is the default one.", {{"Revision:", &revision}},
-                 {{"Unlock instead of lock", &unlock}}))
+    if (!RunForm("CMS: Change locks", ArchiveSummary(info) + "\nAn empty revision is the default one.",
+                 {{"Revision:", &revision, false, RevisionPicker(t, false)}}, {{"Unlock instead of lock", &unlock}}))
         return;
     (unlock ? rq.unlock : rq.lock) = true;
     (unlock ? rq.unlock_revision : rq.lock_revision) = Trimmed(revision);
@@ -210,7 +230,15 @@ void EraseCommand() {
     ArchiveInformation info;
     if (!TargetWithInformation("CMS: Erase revisions", t, info)) return;
     std::string revisions;
-    if (!RunForm("CMS: Erase revisions", ArchiveSummary(info), {{"Revisions and branches:", &revisions}}, {})) return;
+    // Each revision picked is added to those named.
+    FormPicker add = [pick = RevisionPicker(t, false)](const std::vector<std::string>& fields, std::string& value) {
+        std::string picked;
+        if (!pick(fields, picked)) return false;
+        value = Trimmed(value).empty() ? picked : Trimmed(value) + " " + picked;
+        return true;
+    };
+    if (!RunForm("CMS: Erase revisions", ArchiveSummary(info), {{"Revisions and branches:", &revisions, false, add}}, {}))
+        return;
     ChangeRequest rq;
     rq.work_file = t.work_file;
     rq.remove = Words(revisions);

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr WORD kFirstText = 200, kFirstCheck = 300;
+constexpr WORD kFirstText = 200, kFirstCheck = 300, kFirstPick = 400;
+constexpr short kPickWidth = 16;
 constexpr short kWidth = 270, kLabelWidth = 86, kFieldX = 97, kLineHeight = 9;
 
 struct Form {
@@ -50,6 +51,16 @@ INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
                 CheckDlgButton(dialog, kFirstCheck + static_cast<int>(i), *(*form->checks)[i].value ? BST_CHECKED : BST_UNCHECKED);
             return TRUE;
         case WM_COMMAND:
+            if (LOWORD(wparam) >= kFirstPick && LOWORD(wparam) < kFirstPick + form->texts->size()) {
+                size_t field = LOWORD(wparam) - kFirstPick;
+                std::vector<std::string> now;
+                for (size_t i = 0; i < form->texts->size(); ++i)
+                    now.push_back(FromControl(ItemText(dialog, kFirstText + static_cast<int>(i))));
+                std::string value = now[field];
+                if ((*form->texts)[field].pick(now, value))
+                    SetDlgItemTextA(dialog, kFirstText + static_cast<int>(field), ToControl(value).c_str());
+                return TRUE;
+            }
             if (LOWORD(wparam) == IDOK) {
                 for (size_t i = 0; i < form->texts->size(); ++i)
                     *(*form->texts)[i].text = FromControl(ItemText(dialog, kFirstText + static_cast<int>(i)));
@@ -88,6 +99,10 @@ bool RunForm(const char* title, const std::string& information, const std::vecto
         if (texts[i].multiline) {
             d.Edit(kFieldX, y, kWidth - kFieldX - 7, 36, id, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL);
             y = static_cast<short>(y + 40);
+        } else if (texts[i].pick) {
+            d.Edit(kFieldX, y, kWidth - kFieldX - 7 - kPickWidth - 2, 12, id);
+            d.Button(kWidth - 7 - kPickWidth, y, kPickWidth, 12, static_cast<WORD>(kFirstPick + i), "...");
+            y = static_cast<short>(y + 16);
         } else {
             d.Edit(kFieldX, y, kWidth - kFieldX - 7, 12, id);
             y = static_cast<short>(y + 16);

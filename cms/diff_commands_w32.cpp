@@ -137,8 +137,10 @@ void RunDiffRequest(const DiffMergeRequest& rq) {
     // A file compared with a directory is compared with its namesake there.
     std::string path2 = side2.directory ? JoinPath(side2.path, ShortFileName(side1.path.c_str())) : side2.path;
     if (rq.patch) {
-        std::string error;
-        int code = WritePatchScript(side1.path, path2, rq.output, error);
+        // The script turns the texts as they stand in their editor windows, as the view compares them.
+        std::string text1, text2, error;
+        if (!ReadBoth(side1.path, path2, text1, text2)) return;
+        int code = WritePatchScript(text1, text2, rq.output, error);
         if (code == 2) ShowError(error.c_str());
         else ShowStatus(code == 0 ? "Files identical" : FormatText("Patch script %s written", rq.output.c_str()));
         return;

@@ -6,7 +6,6 @@
 #include "analysis/language.h"
 #include "cms/diff.h"
 #include "cms/revision_tree.h"
-#include "shell/format_buffer.h"
 
 namespace {
 
@@ -26,12 +25,6 @@ std::vector<std::string> FunctionLines(const LineList& lines, const std::string&
     if (!f) return {};
     const int32_t last = f->end_line > 0 ? f->end_line : static_cast<int32_t>(text.size());
     return std::vector<std::string>(text.begin() + (f->start_line - 1), text.begin() + last);
-}
-
-LineList Views(const std::vector<std::string>& lines) {
-    LineList out;
-    for (const std::string& l : lines) out.push_back(l);
-    return out;
 }
 
 }  // namespace
@@ -57,15 +50,4 @@ bool FunctionHistory(CmsArchive& archive, const std::string& function, std::vect
         previous = now;
     }
     return true;
-}
-
-std::vector<std::string> ChangeLines(const FunctionChange& change) {
-    const LineList a = Views(change.before), b = Views(change.after);
-    std::vector<std::string> out;
-    for (const Hunk& h : DiffLines(a, b)) {
-        out.push_back(FormatText("@@ %d @@", h.inserted ? h.first2 : h.before2 + 1));
-        for (int i = 0; i < h.deleted; ++i) out.push_back("- " + change.before[h.first1 - 1 + i]);
-        for (int i = 0; i < h.inserted; ++i) out.push_back("+ " + change.after[h.first2 - 1 + i]);
-    }
-    return out;
 }

@@ -16,6 +16,3 @@ struct FunctionChange {
 bool FunctionHistory(CmsArchive& archive, const std::string& function, std::vector<FunctionChange>* changes,
                      std::string* message);
 
-// The differences of one change as lines: "- old line" and "+ new line" around "@@ n @@"
-// headers giving the line of the function where each group starts.
-std::vector<std::string> ChangeLines(const FunctionChange& change);

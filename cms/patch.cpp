@@ -65,14 +65,8 @@ bool ReadPatchTrailer(std::string_view script, long& source_checksum, long& resu
     return true;
 }
 
-int WritePatchScript(const std::string& file1, const std::string& file2, const std::string& script_file,
+int WritePatchScript(std::string_view text1, std::string_view text2, const std::string& script_file,
                      std::string& error) {
-    std::string text1, text2;
-    for (auto [path, text] : {std::pair{&file1, &text1}, std::pair{&file2, &text2}}) {
-        if (ReadTextFile(*path, *text)) continue;
-        error = FormatText("File %s not found!", path->c_str());
-        return 2;
-    }
     LineList a = SplitLines(text1), b = SplitLines(text2);
     std::vector<Hunk> hunks = DiffLines(a, b);  // patches never ignore blanks or case
     std::string script = FormatScriptFile(hunks, b);

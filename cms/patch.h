@@ -18,10 +18,10 @@ std::string PatchTrailer(long source_checksum, long result_checksum);
 // whole whatever its line ends. False when there is no such trailer.
 bool ReadPatchTrailer(std::string_view script, long& source_checksum, long& result_checksum);
 
-// Writes the script that turns file1 into file2 with its trailer (nothing after the
-// script when the files are the same). Result code of the differencer: 0, 1, or 2 with
-// the reason in error.
-int WritePatchScript(const std::string& file1, const std::string& file2, const std::string& script_file,
+// Writes the script that turns text1 into text2 (LF line breaks, as compared) with its
+// trailer (nothing after the script when the texts are the same). Result code of the
+// differencer: 0, 1, or 2 with the reason in error.
+int WritePatchScript(std::string_view text1, std::string_view text2, const std::string& script_file,
                      std::string& error);
 
 enum class PatchResult { Applied, ResultDiffers, Declined, Failed };

@@ -7,6 +7,7 @@
 #include "cms/diff_window_w32.h"
 #include "cms/revision_list.h"
 #include "cms/revision_ops.h"
+#include "cms/revision_selection.h"
 #include "cms/revision_text.h"
 #include "cms/text_file.h"
 #include "editor/edit_window_w32.h"
@@ -62,13 +63,18 @@ void ShowDetail(HWND dialog, RevisionDialog& d) {
     SetDlgItemTextA(dialog, kRevDetail, text.c_str());
 }
 
-// The entries of the author and state asked for (either empty: all).
+// The entries of the revisions, dates, author and state asked for; a selection that is
+// not understood is reported and leaves the list as it was.
 void FillList(HWND dialog, RevisionDialog& d) {
-    std::string author = Field(dialog, kRevAuthor), state = Field(dialog, kRevState);
-    d.shown.clear();
-    for (const RevisionEntry& e : d.info.revisions)
-        if ((author.empty() || SameTextNoCase(author, e.author)) && (state.empty() || state == e.state))
-            d.shown.push_back(e);
+    RevisionSelection selection{Field(dialog, kRevRevisions), Field(dialog, kRevDates), Field(dialog, kRevAuthor),
+                                Field(dialog, kRevState)};
+    std::vector<RevisionEntry> shown;
+    std::string message;
+    if (!SelectRevisions(d.info.revisions, selection, shown, message)) {
+        ShowError(message.c_str());
+        return;
+    }
+    d.shown = std::move(shown);
     HWND list = GetDlgItem(dialog, kRevList);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (const std::string& line : FormatRevisionLines(d.shown))
@@ -175,22 +181,26 @@ INT_PTR CALLBACK RevisionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 }
 
 INT_PTR RunRevisionDialog(const char* title, RevisionDialog& d) {
-    DialogTemplate t(title, 380, 262);
+    DialogTemplate t(title, 380, 278);
     t.Label(7, 7, 366, 36, "", kRevInfo);
-    t.Label(7, 48, 28, 10, "Author:");
-    t.Edit(36, 46, 70, 12, kRevAuthor);
-    t.Label(114, 48, 24, 10, "State:");
-    t.Edit(139, 46, 50, 12, kRevState);
-    t.Button(195, 45, 40, 14, kRevSelect, "&Select");
-    t.List(7, 64, 366, 120, kRevList, LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL);
-    t.Label(7, 188, 366, 44, "", kRevDetail);
+    t.Label(7, 48, 36, 10, "Revisions:");
+    t.Edit(44, 46, 126, 12, kRevRevisions);
+    t.Label(178, 48, 24, 10, "Dates:");
+    t.Edit(204, 46, 110, 12, kRevDates);
+    t.Label(7, 64, 36, 10, "Author:");
+    t.Edit(44, 62, 70, 12, kRevAuthor);
+    t.Label(122, 64, 24, 10, "State:");
+    t.Edit(148, 62, 50, 12, kRevState);
+    t.Button(204, 61, 40, 14, kRevSelect, "&Select");
+    t.List(7, 80, 366, 120, kRevList, LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL);
+    t.Label(7, 204, 366, 44, "", kRevDetail);
     if (d.picking) {
-        t.OkCancel(263, 240);
+        t.OkCancel(263, 256);
     } else {
-        t.Button(7, 240, 50, 14, kRevGet, "&Get");
-        t.Button(63, 240, 50, 14, kRevDiff, "&Diff");
-        t.Button(119, 240, 60, 14, kRevGetAll, "Get &all");
-        t.Button(323, 240, 50, 14, IDCANCEL, "Close", true);
+        t.Button(7, 256, 50, 14, kRevGet, "&Get");
+        t.Button(63, 256, 50, 14, kRevDiff, "&Diff");
+        t.Button(119, 256, 60, 14, kRevGetAll, "Get &all");
+        t.Button(323, 256, 50, 14, IDCANCEL, "Close", true);
     }
     return t.Run(RevisionProc, reinterpret_cast<LPARAM>(&d));
 }

@@ -13,4 +13,4 @@ bool PickRevision(CmsTarget& target, std::string& number);
 
 // Dialog and control ids, for whoever drives the dialog.
 enum : int { kRevInfo = 100, kRevList = 101, kRevDetail = 102, kRevGet = 103, kRevDiff = 104, kRevGetAll = 105,
-             kRevAuthor = 110, kRevState = 111, kRevSelect = 112 };
+             kRevAuthor = 110, kRevState = 111, kRevSelect = 112, kRevRevisions = 113, kRevDates = 114 };

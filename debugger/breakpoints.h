@@ -28,6 +28,9 @@ struct Breakpoint {
     uint8_t saved = 0;
     int32_t module = 0;
     uint32_t flags = 0;
+    // A step's target counts only in the frame the step began in or an outer one: a deeper
+    // call of the same code (recursion) passes it. 0: any frame.
+    uint32_t least_esp = 0, least_ebp = 0;
 };
 
 struct BreakpointTable {

@@ -32,6 +32,7 @@ bool BeginStep(DebugSession* s, bool into_calls) {
     }
     s->return_values.clear();
     s->step_start = s->registers.eip;
+    s->step_frame = s->registers.ebp;
     s->stepping = true;
     s->into_calls = into_calls;
     s->same_level = !into_calls;
@@ -50,12 +51,20 @@ bool StepOut(DebugSession* s) {
     uint32_t closing = m->line_addresses[f->first_line + f->line_count - 1];
     if (closing == s->registers.eip) {  // on the closing line already: step from here
         s->return_values.clear();
+        s->step_frame = s->registers.ebp;
         s->stepping = true;
         s->into_calls = s->same_level = false;
         return SetTrap(s, true);
     }
-    if (Breakpoint* b = FindBreakpoint(s->breakpoints, closing)) b->flags |= kBpThenStep;
-    else if (!PlantBreakpoint(&s->breakpoints, s->target, closing, 0, s->current_module, kBpStepOut)) return false;
+    if (Breakpoint* b = FindBreakpoint(s->breakpoints, closing)) {
+        b->flags |= kBpThenStep;
+    } else {
+        Breakpoint* planted = PlantBreakpoint(&s->breakpoints, s->target, closing, 0, s->current_module, kBpStepOut);
+        if (!planted) return false;
+        // The closing line of this frame: its frame pointer, as the prologue makes it when
+        // it has not run yet. A function without one leaves the caller's, which is higher.
+        planted->least_ebp = s->registers.eip == f->start ? s->registers.esp - 4 : s->registers.ebp;
+    }
     PrepareGo(s);
     return true;
 }

@@ -95,6 +95,7 @@ bool SetEip(DebugSession* s, uint32_t eip) {
 void StopAtLine(DebugSession* s, uint32_t line) {
     SetTrap(s, false);
     s->stepping = s->into_calls = s->same_level = s->awaiting_target = false;
+    s->step_frame = 0;
     s->current_line = line;
     if (s->current_function) s->current_function->last_line_shown = static_cast<uint16_t>(line);
     if (s->ui.show_line) s->ui.show_line(s->ui.context, s->current_module, static_cast<int>(line));

@@ -21,10 +21,14 @@ DebugFunction* FunctionAt(const DebugSession& s, uint32_t address, int* module) 
 }
 
 // A temporary target behind or inside a call; an existing record there serves as well.
-InstructionAnswer RunTo(DebugSession* s, uint32_t address, uint32_t line, int module) {
-    if (!FindBreakpoint(s->breakpoints, address) &&
-        !PlantBreakpoint(&s->breakpoints, s->target, address, line, module, kBpStepTarget))
-        return InstructionAnswer::Failure;
+// Behind a call (`least_esp`: the stack pointer at the call) only the return into this
+// frame counts.
+InstructionAnswer RunTo(DebugSession* s, uint32_t address, uint32_t line, int module, uint32_t least_esp = 0) {
+    if (!FindBreakpoint(s->breakpoints, address)) {
+        Breakpoint* b = PlantBreakpoint(&s->breakpoints, s->target, address, line, module, kBpStepTarget);
+        if (!b) return InstructionAnswer::Failure;
+        b->least_esp = least_esp;
+    }
     SetTrap(s, false);
     s->awaiting_target = true;
     return InstructionAnswer::RunToBreakpoint;
@@ -48,13 +52,16 @@ StepAnswer FromInstruction(InstructionAnswer a) {
 StepAnswer LeaveToLibrary(DebugSession* s) {
     if (s->target.protect_code && s->target.protect_code(s->target.context, true)) s->code_protected = true;
     s->stepping = false;
+    s->step_frame = 0;  // the program's code is found again by its protection
     SetTrap(s, false);
     return StepAnswer::Run;
 }
 
 StepAnswer DecideStep(DebugSession* s) {
     uint32_t eip = s->registers.eip;
-    if (InsideCurrentFunction(*s, eip)) {
+    // Above the saved frame pointer and the return address: the function has returned.
+    bool returned = s->step_frame && s->registers.esp > s->step_frame + 4;
+    if (!returned && InsideCurrentFunction(*s, eip)) {
         if (uint32_t line = LineStartingAt(*s, eip)) return Stop(s, line);
         return FromInstruction(DecideInstruction(s));
     }
@@ -133,6 +140,24 @@ EventOutcome StopAtBreakpoint(DebugSession* s, uint32_t address, uint32_t line, 
     return EventOutcome::Stop;
 }
 
+bool InDeeperFrame(const DebugSession& s, const Breakpoint& b) {
+    return (b.flags & kBpTemporary) && (s.registers.esp < b.least_esp || s.registers.ebp < b.least_ebp);
+}
+
+// The target stays planted for the frame it waits for: its instruction runs once with
+// the original byte, and the step goes on.
+EventOutcome PassOver(DebugSession* s, uint32_t address, bool awaiting) {
+    PutOriginalByte(s->breakpoints, s->target, address);
+    s->breakpoints.rearm_address = address;
+    if (!SetEip(s, address)) {
+        ShowError("Impossible to restart debuggee");
+        return EventOutcome::Stop;
+    }
+    s->awaiting_target = awaiting;
+    SetTrap(s, true);
+    return EventOutcome::Continue;
+}
+
 }  // namespace
 
 InstructionAnswer DecideInstruction(DebugSession* s) {
@@ -156,7 +181,7 @@ InstructionAnswer DecideInstruction(DebugSession* s) {
         if (f.kind != InstructionKind::CallLike) return InstructionAnswer::SingleStep;
     }
     uint32_t after = s->registers.eip + f.length;
-    if (!f.target_known) return RunTo(s, after, s->current_line, s->current_module);
+    if (!f.target_known) return RunTo(s, after, s->current_line, s->current_module, s->registers.esp);
     int module = 0;
     DebugFunction* callee = FunctionAt(*s, f.target, &module);
     if (!callee && s->into_calls && ImportNameByStub(s->image, f.target)) {
@@ -172,12 +197,14 @@ InstructionAnswer DecideInstruction(DebugSession* s) {
         uint32_t first = callee->first_line;
         return RunTo(s, m->line_addresses[first], m->line_numbers[first], module);
     }
-    return RunTo(s, after, s->current_line, s->current_module);
+    return RunTo(s, after, s->current_line, s->current_module, s->registers.esp);
 }
 
 EventOutcome OnBreakpoint(DebugSession* s, uint32_t address) {
+    bool awaiting = s->awaiting_target;
     s->awaiting_target = false;
     Breakpoint* b = FindBreakpoint(s->breakpoints, address);
+    if (b && InDeeperFrame(*s, *b)) return PassOver(s, address, awaiting);
     if (!b) {
         if (s->child_seen) {
             s->child_seen = false;
@@ -206,6 +233,7 @@ EventOutcome OnBreakpoint(DebugSession* s, uint32_t address) {
         return EventOutcome::Stop;
     }
     if ((flags & kBpTemporary) && (flags & kBpThenStep)) {
+        s->step_frame = s->registers.ebp;
         s->stepping = true;
         SetTrap(s, true);
         return EventOutcome::Continue;
@@ -230,6 +258,12 @@ EventOutcome OnSingleStep(DebugSession* s) {
             s->code_protected = true;
         SetTrap(s, false);
         return EventOutcome::Continue;
+    }
+    if (s->instruction_stepping) {  // one instruction from the disassembly window: stop after it
+        s->instruction_stepping = false;
+        SetTrap(s, false);
+        if (s->ui.refresh) s->ui.refresh(s->ui.context);
+        return EventOutcome::Stop;
     }
     // Not stepping, or a step on its way to its temporary breakpoint: the single step only
     // served to write a breakpoint byte again.

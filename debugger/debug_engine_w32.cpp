@@ -5,6 +5,8 @@
 #include "debugger/call_stack.h"
 #include "debugger/dbginfo_map_w32.h"
 #include "debugger/debug_events.h"
+#include "debugger/debug_views_w32.h"
+#include "debugger/profile_sample.h"
 #include "debugger/debug_windows_w32.h"
 #include "shell/command_ids.h"
 #include "shell/format_buffer.h"
@@ -13,14 +15,16 @@
 namespace {
 
 constexpr DWORD kContextFlags = 0x1000F;  // control, integer, segments, floating point
+// A saved record is the i386 context without its extended registers; its floating-point
+// part is not put back, so a record that never held one cannot unmask the FPU's faults.
+constexpr DWORD kSavedContextSize = 204;
+constexpr DWORD kRestoredContextFlags = 0x10007;  // control, integer, segments
 constexpr DWORD kWaitMs = 100;
+constexpr DWORD kProfileLoaderWaitMs = 1, kProfileWaitMs = 0;
+constexpr DWORD kAccessDenied = 5;
 constexpr DWORD kThreadEndMs = 3000;
 
-struct ThreadRecord {
-    DWORD id;
-    HANDLE handle;
-    DWORD local_base;
-};
+using ThreadRecord = DebugThread;
 
 struct Run {
     DebugSession session;
@@ -42,6 +46,10 @@ struct Run {
     uint32_t protected_base = 0, protected_size = 0;
     CONTEXT context{};
     CRITICAL_SECTION log_lock, dll_lock;
+    DWORD wait_ms = kWaitMs;
+    bool profiling_started = false;
+    uint32_t profile_stops = 0;
+    const DebugFunction* profile_entry = nullptr;  // where a sample's frame walk ends
     DataBreakpoint data_breakpoint;
 };
 
@@ -302,6 +310,10 @@ void ProcessCreated(Run* run, const CREATE_PROCESS_DEBUG_INFO& info, DWORD threa
     }
     PostMessageA(run->frame, kMsgDebugModulesMenu, 0, 0);
     if (SendMessageA(run->frame, kMsgDebugStarted, static_cast<WPARAM>(module), 0)) {
+        if (run->start.profile) {
+            PostMessageA(run->frame, WM_COMMAND, kCmdDebugGo, 0);
+            return;
+        }
         const DebugModule& m = s.image.modules[module];
         for (const char* name : {"_WinMain@16", "_main", "_MAIN__"}) {
             const DebugSymbol* symbol = SymbolByName(s.image, name);
@@ -318,6 +330,25 @@ void ProcessCreated(Run* run, const CREATE_PROCESS_DEBUG_INFO& info, DWORD threa
     PostMessageA(run->frame, WM_COMMAND, kCmdDebugGo, 0);
 }
 
+// A program that called for a debugger keeps the registers of the place that went wrong
+// in the record `__CurrentContext` points to: its main thread goes back there, so the
+// fault happens again under the debugger.
+void RestoreAttachContext(Run* run) {
+    DebugSession& s = run->session;
+    uint32_t pointer = 0, record = 0;
+    CONTEXT saved{};
+    if (!CoffAddressByName(s.image.facts, "__CurrentContext", &pointer) || !ReadMemory(run, pointer, &record, 4) || !record ||
+        !ReadMemory(run, record, &saved, kSavedContextSize))
+        return;
+    saved.ContextFlags = kRestoredContextFlags;
+    run->event_thread = run->main_thread;
+    if (!SetThreadContext(run->main_thread, &saved)) {
+        ReportSystemFailure("SetThreadContext", static_cast<int>(GetLastError()));
+        return;
+    }
+    if (ReadContext(run)) PostRefresh(run);
+}
+
 // The system loader's breakpoint, before the program's own code runs.
 EventOutcome FirstBreakpoint(Run* run) {
     DebugSession& s = run->session;
@@ -325,12 +356,14 @@ EventOutcome FirstBreakpoint(Run* run) {
     DebuggeeMemory memory{ReadMemory, run};
     ResolveImportStubs(&s.image, memory);
     if (s.attach_mode) {
+        ShowWindow(run->frame, SW_SHOW);
         if (run->start.attach_event) SetEvent(run->start.attach_event);
+        else RestoreAttachContext(run);
         s.attach_context_restored = true;
         s.stopped = false;  // the program runs on as it did: Break stops it
-        ShowWindow(run->frame, SW_SHOW);
         return EventOutcome::Continue;
     }
+    if (run->start.profile) run->wait_ms = kProfileLoaderWaitMs;
     SetForegroundWindow(run->frame);
     return s.no_debug_info ? EventOutcome::Continue : EventOutcome::Stop;
 }
@@ -427,10 +460,34 @@ void LogEvent(Run* run, const DEBUG_EVENT& e) {
     }
 }
 
+// One sample of a profiling run: the main thread is suspended, charged and resumed.
+void ProfileSample(Run* run) {
+    if (!run->main_thread) return;
+    if (SuspendThread(run->main_thread) == static_cast<DWORD>(-1)) {
+        DWORD error = GetLastError();
+        if (error != kAccessDenied) ShowError(FormatString("Unable to stop debuggee: error code %d\n", static_cast<int>(error)).c_str());
+        return;
+    }
+    ++run->profile_stops;
+    CONTEXT c{};
+    c.ContextFlags = kContextFlags;
+    if (GetThreadContext(run->main_thread, &c)) {
+        Registers r;
+        FromContext(c, &r);
+        if (!run->profile_entry) run->profile_entry = ProfileEntryFunction(run->session.image);
+        ChargeProfileSample(&run->session.image, run->session.target, r, run->profile_entry);
+    }
+    if (ResumeThread(run->main_thread) == static_cast<DWORD>(-1))
+        ShowError(FormatString("Unable to resume debuggee: error code %d\n", static_cast<int>(GetLastError())).c_str());
+}
+
 void ProcessOneEvent(Run* run) {
     DebugSession& s = run->session;
     DEBUG_EVENT e{};
-    if (!WaitForDebugEvent(&e, kWaitMs)) return;
+    if (!WaitForDebugEvent(&e, run->wait_ms)) {
+        if (run->start.profile) ProfileSample(run);
+        return;
+    }
     run->event_process_id = e.dwProcessId;
     run->event_thread_id = e.dwThreadId;
     LogEvent(run, e);
@@ -454,7 +511,8 @@ void ProcessOneEvent(Run* run) {
         case EXIT_PROCESS_DEBUG_EVENT:
             if (e.dwProcessId == run->process_id) {
                 s.active = false;
-                if (!run->killing) Inform(FormatString("Finished. Return code %d", static_cast<int>(e.u.ExitProcess.dwExitCode)).c_str());
+                run->profiling_started = false;
+                if (!run->killing && !run->start.profile) Inform(FormatString("Finished. Return code %d", static_cast<int>(e.u.ExitProcess.dwExitCode)).c_str());
                 if (!run->killing) PostStopDebugging(run);
             }
             break;
@@ -574,12 +632,19 @@ DWORD WINAPI DebuggerThread(void* parameter) {
     SetEvent(run->event_running);
     HANDLE events[3] = {run->event_running, run->event_resume, run->event_kill};
     while (s.active) {
-        DWORD which = WaitForMultipleObjects(3, events, FALSE, INFINITE);
+        // A profiling run under way takes its samples between events without waiting.
+        DWORD which = run->profiling_started && !s.stopped && WaitForSingleObject(run->event_kill, 0) != WAIT_OBJECT_0
+                          ? WAIT_OBJECT_0
+                          : WaitForMultipleObjects(3, events, FALSE, INFINITE);
         if (which == WAIT_OBJECT_0) {
             ProcessOneEvent(run);
         } else if (which == WAIT_OBJECT_0 + 1) {
             s.stopped = false;
             SetEvent(run->event_running);
+            if (run->start.profile) {
+                run->profiling_started = true;
+                run->wait_ms = kProfileWaitMs;
+            }
             if (s.suspended_by_break) {
                 s.suspended_by_break = false;
                 int calls = 0;
@@ -647,6 +712,8 @@ bool DebugRunning() { return g_run != nullptr; }
 DebugSession* Session() { return g_run ? &g_run->session : nullptr; }
 bool DebuggeeStopped() { return g_run && g_run->session.stopped && g_run->session.active; }
 CONTEXT StoppedContext() { return g_run ? g_run->context : CONTEXT{}; }
+std::vector<DebugThread> DebugThreads() { return g_run ? g_run->threads : std::vector<DebugThread>(); }
+DWORD DebugMainThreadId() { return g_run ? g_run->main_thread_id : 0; }
 
 void DebugGo() {
     if (!g_run) return;
@@ -702,6 +769,7 @@ void EndDebugSession() {
     g_run = nullptr;
     bool ended = WaitForSingleObject(run->thread, 0) == WAIT_OBJECT_0;
     if (ended) {
+        if (run->start.profile) FinishProfile(run->session, run->start, run->profile_stops);
         FreeBreakpoints(&run->session.breakpoints);
         ReleaseDebugInfo(&run->session.image);
         for (HANDLE h : {run->exe_file, run->created.hProcess, run->created.hThread, run->thread, run->event_running,

@@ -24,6 +24,13 @@ struct DebugStart {
     std::string program, arguments, directory;
     DWORD attach_process = 0;  // just-in-time: the process to attach to
     HANDLE attach_event = nullptr;  // signalled once attached
+    bool profile = false;  // a profiling run: sampled at every time-out, never stopped
+};
+
+struct DebugThread {
+    DWORD id;
+    HANDLE handle;
+    DWORD local_base;
 };
 
 // Creates the events and starts the debugger thread; false after "Impossible to start the
@@ -44,6 +51,9 @@ bool DebuggeeStopped();
 std::vector<std::string> DebugLogLines();
 // The registers of the thread the stop came from (for the exception window).
 CONTEXT StoppedContext();
+// The threads of the program, the main one first.
+std::vector<DebugThread> DebugThreads();
+DWORD DebugMainThreadId();
 // Arms the data breakpoint in every thread of the stopped debuggee (one without slots
 // disarms it); false when the system leaves the debug registers unchanged.
 bool ArmDataBreakpoint(const DataBreakpoint& breakpoint);

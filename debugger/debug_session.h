@@ -50,7 +50,11 @@ struct DebugSession {
     bool stepping = false, into_calls = false, same_level = false;
     bool entered_stub = false;
     bool awaiting_target = false;  // a step runs to its temporary breakpoint
+    bool instruction_stepping = false;  // the disassembly window steps one instruction
     uint32_t step_start = 0;
+    // The frame pointer of the function a step began in: with the stack pointer above it,
+    // that function has returned, even into another call of itself.
+    uint32_t step_frame = 0;
     std::vector<ReturnValue> return_values;
 
     // The current function context.

@@ -4,9 +4,12 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <map>
 #include <string>
 
+#include "debugger/breakpoint_lines_w32.h"
 #include "debugger/debug_engine_w32.h"
+#include "debugger/debug_views_w32.h"
 #include "debugger/debug_windows_w32.h"
 #include "debugger/value_windows_w32.h"
 #include "editor/bookmarks.h"
@@ -45,12 +48,20 @@ std::string FullPath(const std::string& path) {
     return n && n < sizeof full ? std::string(full) : path;
 }
 
+// Sources the user showed for this run, by the name the debug information gives; an
+// empty path when the user gave up on one (not asked again).
+std::map<std::string, std::string> g_shown_sources;
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
+
 // Where a module's source file is: as recorded, beside the program, in the project's
-// directories.
+// directories, where the user showed it.
 std::string SourcePath(const DebugSession& s, const DebugModule& m) {
     if (m.source_file.empty()) return "";
     if (Exists(m.source_file)) return FullPath(m.source_file);
-    std::string name = m.source_file.substr(m.source_file.find_last_of("\\/") + 1);
+    auto shown = g_shown_sources.find(m.source_file);
+    if (shown != g_shown_sources.end()) return shown->second;
+    std::string name = BaseName(m.source_file);
     std::vector<std::string> places = {DirectoryOf(s.program), s.directory};
     if (const Project* p = CurrentProject()) places.insert(places.end(), {p->sources_dir, p->project_path, p->dbg_dir});
     for (const std::string& dir : places)
@@ -68,11 +79,32 @@ EditWindow* ViewOfDocument(const char* path) {
     return nullptr;
 }
 
+// The user is asked once a run where a source file is.
+std::string AskForSource(const std::string& recorded) {
+    std::string name = BaseName(recorded);
+    std::string filter = name + '\0' + name + '\0' + "All" + '\0' + "*.*" + '\0';
+    std::string title = FormatText("Where is %s?", name.c_str());
+    char file[MAX_PATH] = "";
+    lstrcpynA(file, name.c_str(), sizeof file);
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = g_app->frame;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = title.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    std::string path = GetOpenFileNameA(&ofn) ? FullPath(file) : std::string();
+    g_shown_sources[recorded] = path;
+    return path;
+}
+
 // Opens the module's source in an editor window (or activates it); null when not found.
 EditWindow* ShowSource(int module) {
     DebugSession* s = Session();
     const DebugModule* m = s ? ModuleAt(*s, module) : nullptr;
     std::string path = m ? SourcePath(*s, *m) : "";
+    if (path.empty() && m && !m->source_file.empty() && !g_shown_sources.count(m->source_file)) path = AskForSource(m->source_file);
     if (path.empty() || !OpenEditorWindow(path.c_str(), false)) return nullptr;
     EditWindow* v = ViewOfDocument(path.c_str());
     if (!v) v = CurrentView();
@@ -114,6 +146,7 @@ void ShowLine(int module, int line) {
 // last as long as the run.
 void RememberBreakpoint(const std::string& file, int line, bool on) {
     if (!CurrentProject()) return;
+    TakeBreakpointLinesFromEditors();
     std::vector<BreakpointSetting>& list = g_project.breakpoints;
     for (size_t i = 0; i < list.size(); ++i)
         if (SameTextNoCase(list[i].file, file) && list[i].line == line) {
@@ -145,21 +178,29 @@ const MenuItemRow kDebugItems[] = {
     {0, nullptr}, {kCmdDebugCallStack, "S&tack"}, {kCmdDebugLocals, "L&ocals"}, {kCmdDebugAuto, "&Auto"},
     {kCmdDebugRawStack, "Raw stac&k"}, {kCmdDebugWatchWindow, "&Watchs"}, {kCmdDebugAddWatch, "Insert watch..."},
     {kCmdDebugEvaluate, "E&valuate symbol"}, {0, nullptr}, {kCmdDebugBase16, "Base 16"}, {kCmdDebugBase10, "Base 10"},
+    {0, nullptr}, {kCmdDebugDisassembly, "Machine &instructions"}, {kCmdDebugMemory, "&Memory"},
+    {kCmdDebugMachineState, "&CPU"},
 };
 
 void RebuildModulesMenu() {
     DebugSession* s = Session();
     if (!g_modules_popup || !s) return;
     while (GetMenuItemCount(g_modules_popup) > 0) DeleteMenu(g_modules_popup, 0, MF_BYPOSITION);
-    AppendMenuA(g_modules_popup, MF_STRING | MF_GRAYED, 0, "&Info");
+    AppendMenuA(g_modules_popup, MF_STRING, kCmdDebugProgramInfo, "&Info");
     int shown = 1;
+    bool more = false;
     for (int i = 1; i <= s->image.highest_module; ++i) {
         const DebugModule& m = s->image.modules[i];
         if (m.line_addresses.empty()) continue;
+        if (i > kModuleMenuCapacity) {  // past it, module commands would be other commands' numbers
+            more = true;
+            continue;
+        }
         UINT flags = MF_STRING | (shown % kModulesPerColumn == 0 ? MF_MENUBARBREAK : 0);
         AppendMenuA(g_modules_popup, flags, kCmdDebugModuleFirst + i, m.source_file.c_str());
         ++shown;
     }
+    if (more) AppendMenuA(g_modules_popup, MF_STRING | (shown % kModulesPerColumn == 0 ? MF_MENUBARBREAK : 0), kCmdDebugMoreModules, "More modules...");
     DrawMenuBar(g_app->frame);
 }
 
@@ -197,6 +238,7 @@ void LeaveDebuggingState() {
 // Persisted breakpoints at the start of a run: each one planted again, or dropped.
 void ReplantBreakpoints(DebugSession* s) {
     if (!CurrentProject()) return;
+    TakeBreakpointLinesFromEditors();
     std::vector<BreakpointSetting> kept, list = g_project.breakpoints;
     bool dropped = false;
     for (const BreakpointSetting& b : list) {
@@ -206,9 +248,9 @@ void ReplantBreakpoints(DebugSession* s) {
             continue;
         }
         kept.push_back({b.file, static_cast<int>(line)});
-        if (TextDocument* doc = FindDocument(b.file.c_str(), false)) SetLineMark(doc, static_cast<int>(line), kMarkBreakpoint, true);
     }
     g_project.breakpoints = kept;
+    MarkProjectBreakpointsEverywhere();
     if (dropped) {
         if (Project* p = CurrentProject()) SaveProjectSettings(*p);
         ShowError("Not all breakpoints could be restored");
@@ -239,9 +281,10 @@ std::string ChooseProgram() {
     return GetOpenFileNameA(&ofn) ? std::string(name) : std::string();
 }
 
-bool StartProgram(const char* program, const char* arguments) {
+bool StartRun(const char* program, const char* arguments, bool profile) {
     if (DebugRunning()) return false;
     DebugStart start;
+    start.profile = profile;
     if (program) {
         start.program = FullPath(program);
         start.arguments = arguments ? arguments : "";
@@ -263,12 +306,24 @@ bool StartProgram(const char* program, const char* arguments) {
     return ok;
 }
 
+bool StartProgram(const char* program, const char* arguments) { return StartRun(program, arguments, false); }
+
+// "Find out where your program spends its time": the project's program, sampled.
+void ProfileCommand() {
+    if (DebugRunning()) {
+        ShowStatus("Program is running", StatusColour::Red);
+        return;
+    }
+    StartRun(nullptr, nullptr, true);
+}
+
 void StopDebugging() {
     if (!DebugRunning()) {
         if (g_app->debugging) LeaveDebuggingState();
         return;
     }
     EndDebugSession();
+    g_shown_sources.clear();
     CloseDebugWindows();
     LeaveDebuggingState();
     ShowStatus("Debugging ended");
@@ -380,6 +435,12 @@ void ModulesCommand(int module) {
     if (!ShowSource(module)) ShowStatus(FormatText("No source for module %d", module), StatusColour::Red);
 }
 
+void MoreModulesCommand() {
+    if (int module = ChooseModuleFromList()) ModulesCommand(module);
+}
+
+void DisassemblyCommand() { ShowDisassembly(); }
+
 void Attach(long process_id, long event_handle) {
     DebugStart start;
     start.attach_process = static_cast<DWORD>(process_id);
@@ -419,6 +480,9 @@ LRESULT DebuggerMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void InstallDebugger() {
+    InstallBreakpointLines();
+    g_shell_hooks.mark_breakpoint_lines = MarkProjectBreakpointsEverywhere;
+    g_shell_hooks.take_breakpoint_lines = TakeBreakpointLinesFromEditors;
     SetCommandHandler(kCmdDebugGo, Go);
     SetCommandHandler(kCmdDebugStepIn, StepIn);
     SetCommandHandler(kCmdDebugStepOver, StepOver);
@@ -432,6 +496,12 @@ void InstallDebugger() {
     SetCommandHandler(kCmdDebugRestart, RestartCommand);
     SetCommandHandler(kCmdDebugLog, ShowDebugLog);
     SetCommandHandler(kCmdBreakpoints, EditBreakpoints);
+    SetCommandHandler(kCmdDebugDisassembly, DisassemblyCommand);
+    SetCommandHandler(kCmdDebugMemory, ShowMemoryWindow);
+    SetCommandHandler(kCmdDebugMachineState, ShowMachineState);
+    SetCommandHandler(kCmdDebugProgramInfo, ShowProgramInformation);
+    SetCommandHandler(kCmdDebugMoreModules, MoreModulesCommand);
+    SetCommandHandler(kCmdProfile, ProfileCommand);
     g_shell_hooks.debug_program = StartProgram;
     g_shell_hooks.debug_attach = Attach;
     g_shell_hooks.debugger_message = DebuggerMessage;

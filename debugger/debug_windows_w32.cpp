@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "analysis/document_scan.h"
+#include "debugger/breakpoint_lines_w32.h"
 #include "debugger/debug_engine_w32.h"
 #include "debugger/debug_events.h"
+#include "debugger/debug_views_w32.h"
 #include "debugger/value_windows_w32.h"
 #include "editor/text_document.h"
 #include "project/current_project.h"
@@ -205,6 +207,7 @@ void AddChosen(HWND dialog, BreakpointDialog* d) {
         if (!stopped) DebugGo();
     } else {
         g_project.breakpoints.push_back({d->chosen_file, d->function_lines[i]});
+        MarkProjectBreakpointsEverywhere();
         if (Project* p = CurrentProject()) SaveProjectSettings(*p);
     }
     ListBreakpoints(dialog, d);
@@ -232,6 +235,7 @@ void DeleteBreakpoints(HWND dialog, BreakpointDialog* d, bool all) {
         std::vector<BreakpointSetting>& list = g_project.breakpoints;
         if (all) list.clear();
         else if (chosen < static_cast<int>(list.size())) list.erase(list.begin() + chosen);
+        MarkProjectBreakpointsEverywhere();
         if (Project* p = CurrentProject()) SaveProjectSettings(*p);
     }
     ListBreakpoints(dialog, d);
@@ -241,6 +245,7 @@ INT_PTR CALLBACK BreakpointProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
     auto* d = DialogRecord<BreakpointDialog>(dialog, message, lparam);
     switch (message) {
         case WM_INITDIALOG:
+            if (!Session()) TakeBreakpointLinesFromEditors();
             ListBreakpoints(dialog, d);
             FillFiles(dialog);
             if (!Session()) SetDlgItemTextA(dialog, kBpHint, "Select a function to establish a breakpoint there");
@@ -305,11 +310,13 @@ void ShowDebugLog() {
 
 void RefreshDebugWindows() {
     FillLog();
+    RefreshViewWindows();
     RefreshValueWindows();
 }
 
 void CloseDebugWindows() {
     if (g_log_window) DestroyWindow(g_log_window);
+    CloseViewWindows();
     CloseValueWindows();
 }
 

@@ -108,8 +108,9 @@ bool Target(EditCursor* c, Motion motion, int count, TextPosition* out) {
         case Motion::Top:
             p = StartOf(doc);
             break;
-        case Motion::Bottom:
+        case Motion::Bottom:  // the end of the document: the last line's end
             p = PositionNear(doc, p, doc->line_count, 0);
+            p.column = LineLength(doc, p);
             break;
         case Motion::WordRight:
             NextWord(doc, &p);

@@ -7,7 +7,7 @@ enum class Motion {
     Left, Right, Up, Down,          // by `count` characters or lines
     Home, End,                      // smart line start; line end
     PageUp, PageDown,               // by `count` rows, the caret keeping its row
-    Top, Bottom,                    // first line, last line
+    Top, Bottom,                    // first line, end of the last line
     WordRight, WordLeft,            // start of the next or previous word
     LineStart, LineEnd,             // column 0; end of line (selection motions)
 };

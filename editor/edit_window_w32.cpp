@@ -34,6 +34,7 @@ namespace {
 constexpr UINT kOutputPosition = 8028;   // caret position text for the output window's status line
 constexpr UINT kMsgCheckRows = WM_APP + 1;  // the document changed: compare the rows with what is shown
 constexpr UINT_PTR kDragTimer = 1;
+constexpr LPARAM kKeyWasDown = 1 << 30;  // WM_KEYDOWN: an auto-repeat of a key held down
 constexpr UINT_PTR kStatusTimer = 2;  // the status line follows a burst of keys once it pauses
 constexpr UINT kStatusDelay = 60;     // ms
 
@@ -296,9 +297,11 @@ bool KeyDown(EditWindow* v, WPARAM key, LPARAM lparam) {
 void KeyUp(WPARAM key) {
     switch (key) {
         case VK_UP: case VK_DOWN: case VK_F2: case VK_F3: case VK_F4: case VK_F5: case VK_F8: case VK_F9: {
-            // Queued repeats of a released key are dropped, so the caret stops at once.
+            // Queued repeats of a released key are dropped, so the caret stops at once; a
+            // new press of the key (its previous state up) is kept, however fast it came.
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == key)
+            while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == key &&
+                   (msg.lParam & kKeyWasDown))
                 PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
             break;
         }

@@ -70,6 +70,7 @@ ProjectEnvironment CurrentEnvironment() {
 void SaveCurrentProjectConfiguration() {
     Project* p = CurrentProject();
     if (!p || !g_project_open) return;
+    if (g_shell_hooks.take_breakpoint_lines) g_shell_hooks.take_breakpoint_lines();
     g_config.project = ToSection(*p);
     g_config.current_project = p->name;
     RememberProjectName(p->name);
@@ -94,6 +95,7 @@ bool OpenProjectNamed(const std::string& name) {
         g_shell_hooks.open_file(g_project.current_file.c_str(), false);
     EnterSourcesDirectory(g_project);
     g_project_open = true;
+    if (g_shell_hooks.mark_breakpoint_lines) g_shell_hooks.mark_breakpoint_lines();  // its files opened before it
     g_config.current_project = g_project.name;
     RememberProjectName(g_project.name);
     if (g_app && g_app->frame) SetFrameTitle(TitleName(g_project.name).c_str());

@@ -43,7 +43,6 @@ struct AppState {
     HPEN white_pen, grey_pen, white_stock_pen;
     int screen_width, screen_height;
     HCURSOR hand_cursor;
-    HBITMAP current_line_bitmap, breakpoint_bitmap;
     HWND frame, mdi_client, output, small_popup, splash;
     int output_height;
     DWORD start_ticks;

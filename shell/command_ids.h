@@ -14,6 +14,7 @@ enum Command : uint16_t {
     kCmdDebugStepOver = 360,          // F4: step over a line at the same level
     kCmdDebugStepOut = 670,           // F9: step out of the function
     kCmdDebugModuleFirst = 400,       // 400 + n: open module n's source (Modules menu)
+    kCmdDebugModuleLast = 669,        // the last free number below the next command
     kCmdDebugSetNextStatement = 3004,  // continue at the caret line
     kCmdDebugEvaluate = 3009,          // Evaluate expression
     kCmdDebugStop = 100,               // Stop debugging: the program leaves through its exit path
@@ -33,6 +34,11 @@ enum Command : uint16_t {
     kCmdDebugBase16 = 3047,       // values in hexadecimal
     kCmdDebugBase10 = 3048,       // values in decimal
     kCmdDebugDataBreakpoint = 3049,  // the watch window's selected watch stops the program when written
+    kCmdDebugDisassembly = 3060,       // Machine instructions: the disassembly window
+    kCmdDebugMemory = 3061,            // the memory window
+    kCmdDebugMachineState = 3062,      // CPU: the machine-state window
+    kCmdDebugProgramInfo = 3063,       // Info: the "Program information" sheet
+    kCmdDebugMoreModules = 3064,       // the modules past the menu's capacity, in a list
     // Keys sent as commands 1000-1012 are remapped while debugging (command - 888 = key).
     kCmdDebugKeyFirst = 1000,
     kCmdDebugKeyLast = 1012,

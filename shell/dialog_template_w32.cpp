@@ -70,7 +70,12 @@ const DLGTEMPLATE* DialogTemplate::Get() {
 
 INT_PTR DialogTemplate::Run(DLGPROC procedure, LPARAM parameter, HWND owner) {
     HINSTANCE instance = g_app ? g_app->instance : GetModuleHandleA(nullptr);
-    if (!owner && g_app) owner = g_app->frame;
+    if (!owner && g_app) {
+        // Opened from a modal dialog: owned by that dialog, so closing this one leaves the
+        // frame disabled until the first is closed too.
+        HWND active = GetActiveWindow();
+        owner = active && !IsWindowEnabled(g_app->frame) ? active : g_app->frame;
+    }
     return DialogBoxIndirectParamA(instance, Get(), owner, procedure, parameter);
 }
 

@@ -21,8 +21,8 @@ public:
     void OkCancel(short x, short y);
 
     const DLGTEMPLATE* Get();
-    // DialogBoxIndirectParamA owned by `owner`, by default the frame (or the desktop when
-    // there is none).
+    // DialogBoxIndirectParamA owned by `owner`, by default the frame, or the modal dialog
+    // the frame waits on (the desktop when there is no frame).
     INT_PTR Run(DLGPROC procedure, LPARAM parameter, HWND owner = nullptr);
 
 private:

@@ -17,6 +17,7 @@ const uint16_t kHandlerCommands[] = {
     kCmdDebugRestart, kCmdDebugLog, kCmdDebugUnnamed3008, kCmdDebugEvaluate, kCmdDebugUnnamed3010,
     kCmdDebugCallStack, kCmdDebugLocals, kCmdDebugAuto, kCmdDebugRawStack, kCmdDebugWatchWindow, kCmdDebugAddWatch,
     kCmdDebugDeleteWatch, kCmdDebugBase16, kCmdDebugBase10,
+    kCmdDebugDisassembly, kCmdDebugMemory, kCmdDebugMachineState, kCmdDebugProgramInfo, kCmdDebugMoreModules,
     // Files and editing
     kCmdNewFile, kCmdOpenFile, kCmdSave, kCmdUndo, kCmdConfiguration, kCmdUnnamed1125, kCmdCut, kCmdPaste,
     kCmdClearClipboard, kCmdSelectDown, kCmdMatchBrace, kCmdFileProperties, kCmdReplace, kCmdOpenAgain,
@@ -97,7 +98,8 @@ CommandRouting RouteCommand(const DispatchState& state, uint16_t command) {
     if (FrameHandles(command)) return {CommandRoute::Frame, command, nullptr};
     if (!state.debugging && command >= kCmdInterProcessFirst && command <= kCmdInterProcessLast)
         return {CommandRoute::InterProcess, command, nullptr};
-    if (state.debugging && command >= kCmdDebugModuleFirst && command < kCmdDebugModuleFirst + state.module_count)
+    if (state.debugging && command >= kCmdDebugModuleFirst && command < kCmdDebugModuleFirst + state.module_count &&
+        command <= kCmdDebugModuleLast)
         return {CommandRoute::DebuggerModule, command, nullptr};
     return {CommandRoute::Default, command, nullptr};
 }

@@ -438,6 +438,8 @@ void SetFrameTitle(const char* project_name) {
 LRESULT DispatchCommand(HWND frame, UINT command, LPARAM parameter) {
     DispatchState state;
     state.debugging = g_app->debugging;
+    // Every Modules menu command reaches the debugger, which knows its modules.
+    state.module_count = g_app->debugging ? kCmdDebugModuleLast - kCmdDebugModuleFirst + 1 : 0;
     HWND child = ActiveChild();
     state.resource_editor_active = child && child == ResourceEditorWindow();
     state.document_open = DocumentOpen();

@@ -26,6 +26,10 @@ struct ShellHooks {
     LRESULT (*debugger_message)(UINT message, WPARAM wparam, LPARAM lparam);
     void (*debug_module)(int module);
     void (*stop_debugging)();
+    // The project's breakpoints and the lines the editors mark for them: the marks from the
+    // records (a project was opened), the records from the marks (before it is saved).
+    void (*mark_breakpoint_lines)();
+    void (*take_breakpoint_lines)();
 };
 
 extern ShellHooks g_shell_hooks;

@@ -10,6 +10,7 @@
 
 #include "cms/cms_session.h"
 #include "cms/diff_window_w32.h"
+#include "cms/patch.h"
 #include "cms/release_commands_w32.h"
 #include "cms/revision_dialog_w32.h"
 #include "cms/revision_ops.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr const char* kProjectKey = "Software\\rmc\\Morla\\difftest";
+// The revision field of the Get form (its second field) and the button beside it.
+constexpr int kGetRevisionField = 201, kGetRevisionPicker = 401;
 
 std::string GetString(const char* name) {
     char text[1024] = "";
@@ -125,6 +128,15 @@ TEST_F(DiffProgram, TheViewListsBothTextsSideBySideAndStepsThroughTheHunks) {
     EXPECT_EQ(Label(changes, kDiffLabel1), "Erase 1 lines beginning with line 1");
     EXPECT_FALSE(IsWindow(view));  // one view at a time
     SaveScreenBitmap(Shot("diff_show_changes.bmp"));
+
+    // A patch script turns the text as it stands, unsaved change included.
+    ASSERT_NE(DiffMerge(dir + "\\A.C", dir + "\\B.C", dir + "\\AB.PAT", 304), nullptr);
+    EXPECT_EQ(WaitForStatus(morla.frame, ("Patch script " + dir + "\\AB.PAT written").c_str()),
+              "Patch script " + dir + "\\AB.PAT written");
+    long source = 0, result = 0;
+    ASSERT_TRUE(ReadPatchTrailer(ReadWholeFile(dir + "\\AB.PAT"), source, result));
+    EXPECT_EQ(source, TextChecksum("zone\ntwo\nthree\nfour\nfive\n"));
+    EXPECT_EQ(result, TextChecksum("one\nTWO\nthree\nfour\nsix\nseven\n"));
     QuitDiscardingChanges(morla);
 }
 
@@ -237,7 +249,36 @@ TEST_F(DiffProgram, AReleaseIsSavedWithTheProjectAndShown) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kDiffStop, BN_CLICKED), 0);
     for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
     EXPECT_FALSE(IsWindow(dialog));
+
+    // A range across two lines of development is refused and the list stays; a range selects.
+    SetDlgItemTextA(revisions, kRevRevisions, "1.1:1.1.1.1");
+    PostMessageA(revisions, WM_COMMAND, kRevSelect, 0);
+    EXPECT_EQ(AnswerBox(morla.process.dwProcessId, "Error", IDOK), "Invalid branch or revision pair 1.1 : 1.1.1.1");
+    EXPECT_EQ(ListRows(GetDlgItem(revisions, kRevList)).size(), 2u);
+    SetDlgItemTextA(revisions, kRevRevisions, ":1.1");
+    SendMessageA(revisions, WM_COMMAND, kRevSelect, 0);
+    lines = ListRows(GetDlgItem(revisions, kRevList));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 5), "1.1  ");
+    Sleep(300);
+    SaveScreenBitmap(Shot("revision_selection.bmp"));
     PostMessageA(revisions, WM_COMMAND, IDCANCEL, 0);
+    for (int i = 0; i < 50 && IsWindow(revisions); ++i) Sleep(100);
+
+    // Get picks its revision from the list; the frame waits until the form is closed too.
+    HWND get = Open(kCmdCmsGet, "CMS: Get");
+    ASSERT_NE(get, nullptr);
+    PostMessageA(get, WM_COMMAND, kGetRevisionPicker, 0);
+    HWND pick = WaitForWindow(morla.process.dwProcessId, "Revisions of A.C");
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(ListRows(GetDlgItem(pick, kRevList)).size(), 2u);
+    SendDlgItemMessageA(pick, kRevList, LB_SETSEL, FALSE, -1);  // the head comes selected
+    SendDlgItemMessageA(pick, kRevList, LB_SETSEL, TRUE, 1);
+    PostMessageA(pick, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 50 && IsWindow(pick); ++i) Sleep(100);
+    EXPECT_EQ(WindowText(GetDlgItem(get, kGetRevisionField)), "1.1");
+    EXPECT_FALSE(IsWindowEnabled(morla.frame));
+    PostMessageA(get, WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace

@@ -40,8 +40,11 @@ TEST(FunctionHistory, ListsTheRevisionsInWhichTheFunctionChanged) {
     EXPECT_EQ(Revisions(f), (std::vector<std::string>{"1.1 alice", "1.3 carol"}));
     EXPECT_EQ(Revisions(g), (std::vector<std::string>{"1.1 alice", "1.2 bob"}));
     EXPECT_TRUE(none.empty());
-    EXPECT_EQ(ChangeLines(f[1]), (std::vector<std::string>{"@@ 3 @@", "-   return a + 1;", "+   return a + 2;"}));
-    EXPECT_EQ(ChangeLines(g[0]), (std::vector<std::string>{"@@ 1 @@", "+ int g(void) { return 0; }"}));
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(f[1].before, (Lines{"int f(int a)", "{", "  return a + 1;", "}"}));
+    EXPECT_EQ(f[1].after, (Lines{"int f(int a)", "{", "  return a + 2;", "}"}));
+    EXPECT_TRUE(g[0].before.empty());
+    EXPECT_EQ(g[0].after, (Lines{"int g(void) { return 0; }"}));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@ find_program(MORLA_CLANGXX NAMES clang++ clang++-14)
 if(MORLA_CLANGXX)
   file(GLOB CMS_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cms/*.cpp)
   list(FILTER CMS_FUZZ_SOURCES EXCLUDE REGEX "_w32\\.cpp$")
-  # The project-wide operations and a function's history read projects and C sources: not part of
-  # the archive code.
-  list(FILTER CMS_FUZZ_SOURCES EXCLUDE REGEX "(project_revisions|function_history)\\.cpp$")
+  # The project-wide operations, a function's history and the revision selection read projects,
+  # C sources and user input: not part of the archive code.
+  list(FILTER CMS_FUZZ_SOURCES EXCLUDE REGEX "(project_revisions|function_history|revision_selection)\\.cpp$")
   list(APPEND CMS_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/tests/cms/archive_fuzz.cpp ${CMAKE_SOURCE_DIR}/shell/report.cpp
        ${CMAKE_SOURCE_DIR}/shell/format_buffer.cpp ${CMAKE_SOURCE_DIR}/shell/message_table.cpp
        ${CMAKE_SOURCE_DIR}/editor/disk_name.cpp)

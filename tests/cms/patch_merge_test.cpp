@@ -40,7 +40,7 @@ TEST_F(Patches, RoundTripWithEitherLineEndAndUnendedLastLines) {
             WriteBytes(Work("a.c"), disk(c.a));
             WriteBytes(Work("b.c"), disk(c.b));
             std::string error;
-            ASSERT_EQ(WritePatchScript(Work("a.c"), Work("b.c"), Work("ab.pat"), error), 1) << error;
+            ASSERT_EQ(WritePatchScript(ReadWork("a.c"), ReadWork("b.c"), Work("ab.pat"), error), 1) << error;
             // Scripts are written with CR LF (a trailer line of 23 bytes); one with LF serves as well.
             if (!crlf) WriteBytes(Work("ab.pat"), ReadWork("ab.pat"));
             EXPECT_EQ(ApplyPatch(Work("ab.pat"), Work("a.c"), Work("out.c")), PatchResult::Applied) << c.b;
@@ -55,7 +55,7 @@ TEST_F(Patches, TrailerHoldsBothChecksumsReadWholeWhateverTheLineEnds) {
     WriteWork("a.c", "one\ntwo\n");
     WriteWork("b.c", "one\n2\n");
     std::string error;
-    ASSERT_EQ(WritePatchScript(Work("a.c"), Work("b.c"), Work("ab.pat"), error), 1);
+    ASSERT_EQ(WritePatchScript(ReadWork("a.c"), ReadWork("b.c"), Work("ab.pat"), error), 1);
     std::string script = ReadWork("ab.pat");
     std::string trailer = PatchTrailer(TextChecksum("one\ntwo\n"), TextChecksum("one\n2\n"));
     EXPECT_EQ(script, "d2 1\na2 1\n2\n" + trailer);
@@ -68,7 +68,7 @@ TEST_F(Patches, TrailerHoldsBothChecksumsReadWholeWhateverTheLineEnds) {
     }
     EXPECT_FALSE(ReadPatchTrailer("d1 1\n", s, r));
     // Identical files: no script and no trailer.
-    EXPECT_EQ(WritePatchScript(Work("a.c"), Work("a.c"), Work("same.pat"), error), 0);
+    EXPECT_EQ(WritePatchScript(ReadWork("a.c"), ReadWork("a.c"), Work("same.pat"), error), 0);
     EXPECT_EQ(ReadWork("same.pat"), "");
 }
 
@@ -76,7 +76,7 @@ TEST_F(Patches, AChangedSourceAsksFirstAndDecliningWritesNothing) {
     WriteWork("a.c", "one\ntwo\nthree\n");
     WriteWork("b.c", "one\nTWO\nthree\n");
     std::string error;
-    ASSERT_EQ(WritePatchScript(Work("a.c"), Work("b.c"), Work("ab.pat"), error), 1);
+    ASSERT_EQ(WritePatchScript(ReadWork("a.c"), ReadWork("b.c"), Work("ab.pat"), error), 1);
     WriteWork("a.c", "one\ntwo\nthree\nmore\n");
     EXPECT_EQ(ApplyPatch(Work("ab.pat"), Work("a.c"), Work("out.c")), PatchResult::Declined);
     EXPECT_EQ(reports.questions, std::vector<std::string>{"Source file CRC differs! Continue?"});
@@ -91,7 +91,7 @@ TEST_F(Patches, TheSourceMayBeTheOutputButTheScriptMayNot) {
     WriteWork("a.c", "one\ntwo\n");
     WriteWork("b.c", "one\nthree\n");
     std::string error;
-    ASSERT_EQ(WritePatchScript(Work("a.c"), Work("b.c"), Work("ab.pat"), error), 1);
+    ASSERT_EQ(WritePatchScript(ReadWork("a.c"), ReadWork("b.c"), Work("ab.pat"), error), 1);
     EXPECT_EQ(ApplyPatch(Work("ab.pat"), Work("a.c"), Work("a.c")), PatchResult::Applied);
     EXPECT_EQ(ReadWork("a.c"), "one\nthree\n");
     std::string script = ReadBytes(Work("ab.pat"));

@@ -337,6 +337,64 @@ TEST(Stepping, StepOutPlantsOnTheClosingLineAndStepsFromThere) {
     (void)add;
 }
 
+// A recursive call passes the step's targets: only the frame the step began in (or an
+// outer one) stops on them.
+TEST(Stepping, TargetsOfAStepWaitForTheirOwnFrame) {
+    Engine e;
+    uint16_t line = e.LineOf("result = add(2, 3);");
+    e.StopAt(line);
+    e.s.registers.ebp = e.s.registers.esp + 0x20;
+    ASSERT_TRUE(BeginStep(&e.s, false));
+    e.s.registers.eip += 4;  // at the call
+    uint32_t at_call = e.s.registers.esp;
+    EXPECT_EQ(OnSingleStep(&e.s), EventOutcome::Continue);
+    uint32_t behind = e.s.registers.eip + 5;
+    for (uint32_t esp : {at_call - 0x40, at_call}) {
+        e.s.registers.eip = behind + 1;
+        e.s.registers.esp = esp;
+        e.s.registers.eax = 5;
+        EXPECT_EQ(OnBreakpoint(&e.s, behind), EventOutcome::Continue);
+        EXPECT_EQ(e.s.registers.eip, behind);
+        bool deeper = esp < at_call;
+        EXPECT_EQ(FindBreakpoint(e.s.breakpoints, behind) != nullptr, deeper) << esp;
+        EXPECT_EQ(e.s.return_values.size(), deeper ? 0u : 1u);
+        if (deeper) {
+            EXPECT_EQ(OnSingleStep(&e.s), EventOutcome::Continue);
+            EXPECT_EQ(e.debuggee.Byte(behind), kInt3) << "planted again for the frame it waits for";
+        }
+    }
+
+    Engine out;
+    out.StopAt(out.LineOf("sum = a + b;"));
+    uint32_t frame = out.s.registers.ebp = out.s.registers.esp + 8;
+    ASSERT_TRUE(StepOut(&out.s));
+    uint32_t closing = out.AddressOf(out.LineOf("return sum;") + 1);
+    for (uint32_t ebp : {frame - 0x30, frame}) {
+        out.s.registers.eip = closing + 1;
+        out.s.registers.ebp = ebp;
+        EXPECT_EQ(OnBreakpoint(&out.s, closing), EventOutcome::Continue);
+        EXPECT_EQ(out.s.stepping, ebp == frame) << "stepping out begins in its own frame only";
+        if (ebp != frame) {
+            EXPECT_EQ(OnSingleStep(&out.s), EventOutcome::Continue);
+        }
+    }
+}
+
+// A child process's own first breakpoint is passed over once; the next unknown one is
+// reported and stops.
+TEST(Stepping, AChildsFirstBreakpointIsPassedOverOnce) {
+    Engine e;
+    e.s.ui.report = [](void*, const std::string&) {};
+    uint32_t address = e.AddressOf(e.LineOf("return counter;")) + 1;  // inside a line: no record there
+    e.s.registers.eip = address + 1;
+    e.s.child_seen = true;
+    EXPECT_EQ(OnBreakpoint(&e.s, address), EventOutcome::Continue);
+    EXPECT_FALSE(e.s.child_seen);
+    EXPECT_EQ(OnBreakpoint(&e.s, address), EventOutcome::Stop);
+    ASSERT_FALSE(e.s.log.lines.empty());
+    EXPECT_EQ(e.s.log.lines.front(), "Breakpoint found in code:");
+}
+
 TEST(Stepping, NextStatementStaysInsideTheFunction) {
     Engine e;
     uint16_t first = e.LineOf("result = add(2, 3);");

@@ -112,6 +112,15 @@ protected:
         return WaitForMark("{", mark, 15000, number);
     }
     std::string Box(const char* title) { return DismissBox(morla.process.dwProcessId, title); }
+    // A fixture started as a user would, for the debugger to attach to once it runs.
+    bool RunOutsideTheDebugger(const char* program, PROCESS_INFORMATION* pi) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        std::string command = "\"" + Path(program) + "\"";
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, pi)) return false;
+        Sleep(500);
+        return true;
+    }
 };
 
 std::string Debugger::dir;
@@ -160,9 +169,40 @@ TEST_F(Debugger, StopsSetsBreakpointsAndSteps) {
     EXPECT_EQ(Box("Information"), "Finished. Return code 45") << "the jump left out triple(1)";
 }
 
+// While debugging, the editor keeps up with the keys: every quick press of Down moves the
+// caret, down to the last line; Ctrl+End goes to the end of the document; F2 marks the
+// caret's own row at once.
+TEST_F(Debugger, EditorKeysWhileDebugging) {
+    Start("\"" + Path("fixture.exe") + "\"");
+    EXPECT_EQ(WaitForLine(LineOf("main.c", "int main(void)") + 1), "");
+    HWND editor = ActiveChild(morla.frame);
+    ASSERT_NE(editor, nullptr);
+    int last_line = LineOf("main.c", "    return counter;") + 1;
+    const std::string last = "main " + std::to_string(last_line);
+    auto status_becomes = [&](const std::string& text) {
+        for (int i = 0; i < 150 && StatusText(morla.frame) != text; ++i) Sleep(100);
+        return StatusText(morla.frame);
+    };
+    SendCommand(kCmdTop);
+    for (int i = 0; i < 60; ++i) {
+        PostMessageA(editor, WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageA(editor, WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC0000001));
+    }
+    EXPECT_EQ(status_becomes(last + ":1"), last + ":1") << "the caret on the last line";
+    std::vector<Row> rows = ReadRows(record);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.number == last_line; })) << "in sight";
+    SendCommand(kCmdTop);
+    SendCommand(kCmdEnd);
+    EXPECT_EQ(status_becomes(last + ":2"), last + ":2") << "after the closing brace";
+    CaretTo(LineOf("main.c", "    pt.x = result;"));
+    SendCommand(kCmdDebugInsertBreakpoint);
+    EXPECT_EQ(WaitForMark("    pt.x = result;", "breakpoint", 3000), "") << "the caret's row";
+    Screenshot("debugger_breakpoint_on_caret_row.bmp");
+}
+
 // Stepping past the end of a function the system called lets the system run at full
-// speed and stops at the first line reached back in the program; step in follows a call
-// through an import stub into the DLL's source; stepping past main's end runs the exit.
+// speed and stops at the first line reached back in the program; step in follows calls
+// through import stubs into each DLL's source; stepping past main's end runs the exit.
 TEST_F(Debugger, StepsThroughLibraryCode) {
     Start("\"" + Path("callback.exe") + "\"");
     int proc = LineOf("callback.c", "    return 7;");
@@ -189,6 +229,13 @@ TEST_F(Debugger, StepsThroughLibraryCode) {
     EXPECT_EQ(WaitForLine(LineOf("dll1.c", "int twice(int x)") + 1), "") << "in dll1.c";
     SendCommand(kCmdDebugStepOut);
     EXPECT_EQ(WaitForMark("    counter = result + twice(result);"), "");
+    CaretTo(LineOf("main.c", "    counter += triple(1);"));
+    SendCommand(kCmdDebugRunToCursor);
+    EXPECT_EQ(WaitForMark("    counter += triple(1);"), "");
+    SendCommand(kCmdDebugStepIn);
+    EXPECT_EQ(WaitForLine(LineOf("dll2.c", "int triple(int x)") + 1), "") << "in dll2.c";
+    SendCommand(kCmdDebugStepOut);
+    EXPECT_EQ(WaitForMark("    counter += triple(1);"), "");
     CaretTo(LineOf("main.c", "    return counter;"));
     SendCommand(kCmdDebugRunToCursor);
     EXPECT_EQ(WaitForMark("    return counter;"), "");
@@ -313,14 +360,131 @@ TEST_F(Debugger, PersistedBreakpointsAndRestart) {
     EXPECT_EQ(WaitForMark("    sum = a + b;"), "") << "planted again";
 }
 
+// Steps inside a function that calls itself keep to their frame: over the recursive call
+// to this frame's end, out of a deeper frame back to the frame that called it.
+TEST_F(Debugger, StepsInRecursionKeepTheirFrame) {
+    const std::string call = "    return n * factorial(n - 1);", in_main = "    return factorial(4);";
+    int first = LineOf("recurse.c", "int factorial(int n)") + 1, closing = LineOf("recurse.c", call) + 1;
+    Start("\"" + Path("recurse.exe") + "\"");
+    EXPECT_EQ(WaitForLine(LineOf("recurse.c", "int main(void)") + 1), "");
+    CaretTo(LineOf("recurse.c", call));
+    SendCommand(kCmdDebugInsertBreakpoint);
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark(call, "current breakpoint"), "");
+    CaretTo(LineOf("recurse.c", call));
+    SendCommand(kCmdDebugInsertBreakpoint);
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("}", "current", 15000, closing), "");
+    EXPECT_EQ(WaitForStatus(morla.frame, "_factorial() returns 6 (0x6)"), "_factorial() returns 6 (0x6)") << "of this frame's call";
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark(in_main), "");
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 24");
+    SendCommand(kCmdDebugStop);
+    morla.Stop();
+
+    Start("\"" + Path("recurse.exe") + "\"");
+    EXPECT_EQ(WaitForLine(LineOf("recurse.c", "int main(void)") + 1), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark(in_main), "");
+    SendCommand(kCmdDebugStepIn);
+    EXPECT_EQ(WaitForLine(first), "");
+    for (const char* line : {"    depth++;", "    if (n <= 1)", call.c_str()}) {
+        SendCommand(kCmdDebugStepOver);
+        EXPECT_EQ(WaitForMark(line), "");
+    }
+    SendCommand(kCmdDebugStepIn);
+    EXPECT_EQ(WaitForLine(first), "") << "the next frame";
+    SendCommand(kCmdDebugStepOut);
+    EXPECT_EQ(WaitForMark(call), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark("}", "current", 15000, closing), "");
+    SendCommand(kCmdDebugStepOver);
+    EXPECT_EQ(WaitForMark(in_main), "") << "the step out came back to the first frame";
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 24");
+}
+
+// A program without debug information says so, stops at its entry and runs on to its end.
+TEST_F(Debugger, ProgramWithoutDebugInformation) {
+    Start("\"" + Path("nosyms.exe") + "\"");
+    std::string said = Box("Error");
+    EXPECT_EQ(said.rfind("No debugging information in ", 0), 0u) << said;
+    EXPECT_NE(said.find("nosyms.exe"), std::string::npos) << said;
+    EXPECT_EQ(WaitForWindow(morla.process.dwProcessId, "Information", 1500), nullptr) << "stopped at the entry";
+    PostCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 48");
+}
+
+// A program whose source is not where its debug information says: the user is asked
+// where it is, once a run, and the run shows that file.
+TEST_F(Debugger, AsksWhereAMissingSourceIs) {
+    std::string moved = Path("moved"), program = moved + "\\callback.exe";
+    CreateDirectoryA(moved.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(Path("callback.exe").c_str(), program.c_str(), FALSE));
+    Start("\"" + program + "\"");
+    HWND dialog = WaitForWindow(morla.process.dwProcessId, "Where is callback.c?");
+    ASSERT_NE(dialog, nullptr);
+    HWND name = GetDlgItem(dialog, 0x47C);  // the explorer-style name box, else the old edit
+    if (!name) name = GetDlgItem(dialog, 0x480);
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Path("callback.c").c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WaitForLine(LineOf("callback.c", "int main(void)") + 1), "");
+    CaretTo(LineOf("callback.c", "    return 7;"));
+    SendCommand(kCmdDebugInsertBreakpoint);
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(WaitForMark("    return 7;", "current breakpoint"), "");
+    EXPECT_EQ(WaitForWindow(morla.process.dwProcessId, "Where is callback.c?", 500), nullptr) << "asked once";
+    SendCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 7");
+    SendCommand(kCmdDebugStop);
+    morla.Stop();
+    DeleteFileA(program.c_str());
+    RemoveDirectoryA(moved.c_str());
+}
+
+// A child process runs on its own (only the program itself is debugged); its end does
+// not end the run.
+TEST_F(Debugger, ChildProcessRunsOnItsOwn) {
+    HANDLE go = CreateEventA(nullptr, TRUE, TRUE, "morla_fixture_spawn");
+    Start("\"" + Path("spawn.exe") + "\"");
+    EXPECT_EQ(WaitForMark("{"), "");
+    PostCommand(kCmdDebugGo);
+    EXPECT_EQ(Box("Information"), "Finished. Return code 11") << "what the child returned, plus 10";
+    CloseHandle(go);
+}
+
+// Lines inserted above a project's breakpoint move it with its line; the project keeps
+// the moved line.
+TEST_F(Debugger, PersistedBreakpointsFollowEdits) {
+    RegistryProject project("edited", {"MAIN.C"});
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, project.Section().c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    int add_line = LineOf("main.c", "    sum = a + b;"), return_line = LineOf("main.c", "    return sum;");
+    PutString(key, "NumberOfBreakpoints", "1");
+    PutString(key, "BreakPoint1", Path("main.c") + "@" + std::to_string(add_line));
+    RegCloseKey(key);
+    Start("\"" + Path("main.c") + "\"");
+    HWND editor = WaitForEditor(morla.frame);
+    ASSERT_NE(editor, nullptr);
+    CaretTo(1);
+    for (int i = 0; i < 2; ++i) PostMessageA(editor, WM_CHAR, '\r', 1);
+    CaretTo(return_line + 2);
+    SendCommand(kCmdDebugInsertBreakpoint);  // the project is written with both
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    EXPECT_EQ(GetString(project.Section(), "NumberOfBreakpoints"), "2");
+    EXPECT_EQ(lower(GetString(project.Section(), "BreakPoint1")), lower(Path("main.c") + "@" + std::to_string(add_line + 2)));
+    EXPECT_EQ(lower(GetString(project.Section(), "BreakPoint2")), lower(Path("main.c") + "@" + std::to_string(return_line + 2)));
+    QuitDiscardingChanges(morla);
+}
+
 // -p: the debugger attaches to a running program; Break shows where it is.
 TEST_F(Debugger, AttachesToAProcess) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::string command = "\"" + Path("loop.exe") + "\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
-    Sleep(500);
+    ASSERT_TRUE(RunOutsideTheDebugger("loop.exe", &pi));
     Start("-p " + std::to_string(pi.dwProcessId));
     Sleep(1500);
     SendCommand(kCmdDebugBreak);
@@ -330,6 +494,22 @@ TEST_F(Debugger, AttachesToAProcess) {
     EXPECT_FALSE(marked.empty());
     SendCommand(kCmdDebugStop);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+// Attached to a program that left its registers in __CurrentContext (as a program asking
+// for a debugger does), the debugger puts them back: the program leaves its waiting loop.
+TEST_F(Debugger, AttachPutsTheSavedRegistersBack) {
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(RunOutsideTheDebugger("jit.exe", &pi));
+    Start("-p " + std::to_string(pi.dwProcessId));
+    EXPECT_EQ(Box("Information"), "Finished. Return code 2");
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 2u);
+    TerminateProcess(pi.hProcess, 0);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
 }

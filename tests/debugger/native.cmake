@@ -10,8 +10,9 @@ target_link_libraries(make_debug_fixtures PRIVATE debugger_fixture_gen)
 set(DEBUGGER_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures/debugger)
 set(DEBUGGER_FIXTURE_FILES fixture.exe fixdll1.dll fixdll2.dll nosyms.exe dbgsect.exe fortran.exe
     main.c util.c dll1.c dll2.c loop.exe noexit.exe avcaught.exe avfatal.exe divzero.exe output.exe threads.exe
-    callback.exe loop.c noexit.c avcaught.c avfatal.c divzero.c output.c threads.c callback.c
-    values.exe overflow.exe sleeper.exe values.c overflow.c sleeper.c)
+    callback.exe recurse.exe spawn.exe jit.exe values.exe overflow.exe sleeper.exe loop.c noexit.c avcaught.c
+    avfatal.c divzero.c output.c threads.c callback.c recurse.c spawn.c jit.c values.c overflow.c sleeper.c
+    hotloop.exe hotloop.c)
 list(TRANSFORM DEBUGGER_FIXTURE_FILES PREPEND ${DEBUGGER_FIXTURE_DIR}/)
 add_custom_command(OUTPUT ${DEBUGGER_FIXTURE_FILES}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DEBUGGER_FIXTURE_DIR}

@@ -382,6 +382,12 @@ TEST(EditCommands, Motions) {
     EXPECT_TRUE(SelectWord(&f.cursor));
     EXPECT_EQ(f.cursor.anchor.column, 2);
     EXPECT_EQ(f.cursor.caret.column, 5);
+    // The end of the document is the end of its last line, from anywhere on that line too.
+    f.Caret(2, 3);
+    EXPECT_TRUE(MoveCaret(&f.cursor, Motion::Bottom));
+    EXPECT_EQ(f.cursor.caret.number, 2);
+    EXPECT_EQ(f.cursor.caret.column, 12);
+    EXPECT_FALSE(MoveCaret(&f.cursor, Motion::Bottom));
 }
 
 // Random edits on random places, then undo of everything, must give the text back.

@@ -185,7 +185,7 @@ TEST_F(PaintedRows, EveryCommandThatAddsOrRemovesLinesRepaintsTheRowsItMoves) {
          }},
         {"undo of the replacements", [&] { Command(kCmdUndo); }, [&](Text& t) { t.lines = before_replace.lines; }},
         {"Enter twice at the last line, the window scrolled to the end",
-         [&] { Command(kCmdEnd), Char('\r'), Char('\r'); },
+         [&] { Command(kCmdEnd), Key(VK_HOME), Char('\r'), Char('\r'); },
          [](Text& t) { t.row = static_cast<int>(t.lines.size()) - 1, t.column = 0, t.Split(), t.Split(); }},
         {"Backspace twice joining empty lines",
          [&] { Key(VK_UP), Char('\b'), Char('\b'); },

@@ -18,10 +18,7 @@
 namespace {
 
 // Still to be built, by subsystem; a subsystem built takes its row off.
-const uint16_t kNotYetBuilt[] = {
-    // The debugger's profiler.
-    kCmdProfile,
-};
+const uint16_t kNotYetBuilt[] = {0};  // none left (0 is no command)
 
 // Commands that end the program; each is sent last, to an instance of its own.
 const uint16_t kEndingCommands[] = {kCmdExit, kCmdQuit, kCmdExitCloseAll};

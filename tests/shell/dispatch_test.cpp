@@ -80,6 +80,11 @@ TEST(Dispatch, DebuggerRemapsFunctionKeyCommandsAndModules) {
     EXPECT_EQ(r.route, CommandRoute::Handler);
     EXPECT_EQ(RouteCommand(s, 402).route, CommandRoute::DebuggerModule);
     EXPECT_EQ(RouteCommand(s, 403).route, CommandRoute::Default);
+    s.module_count = 2000;  // far past the menu's capacity: the numbers above it are other commands
+    EXPECT_EQ(RouteCommand(s, 669).route, CommandRoute::DebuggerModule);
+    EXPECT_NE(RouteCommand(s, 670).route, CommandRoute::DebuggerModule);
+    EXPECT_NE(RouteCommand(s, 1100).route, CommandRoute::DebuggerModule);
+    s.module_count = 3;
     EXPECT_EQ(RouteCommand(s, 3501).route, CommandRoute::Default);  // refused while debugging
     s.debugging = false;
     EXPECT_EQ(RouteCommand(s, 3501).route, CommandRoute::InterProcess);

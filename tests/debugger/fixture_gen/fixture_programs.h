@@ -21,7 +21,8 @@ FixtureImage FixtureFortranProgram();
 FixtureImage LargeFixtureProgram(int functions, int lines_per_function);
 // Programs for the debug engine to run (tests/debugger/fixture_gen/fixture_targets.cpp):
 // loop.exe, noexit.exe (no exit path), avcaught.exe, avfatal.exe, divzero.exe,
-// output.exe (debug strings), threads.exe, callback.exe (called back by the system).
+// output.exe (debug strings), threads.exe, callback.exe (called back by the system),
+// recurse.exe, spawn.exe (runs avcaught.exe), jit.exe (its registers in __CurrentContext).
 std::vector<FixtureImage> DebugTargets();
 // Programs whose stops show values (tests/debugger/fixture_gen/value_targets.cpp): values.exe
 // (locals of every kind, a recursion), overflow.exe (runs off its stack), sleeper.exe.

@@ -1,0 +1,13 @@
+#include "debugger/dll_lookup.h"
+
+LoadedDll* DllByAddress(const DebugImage& image, uint32_t address) {
+    for (LoadedDll* dll = image.dlls; dll; dll = dll->next)
+        if (address >= dll->facts.code_start && address < dll->facts.code_end) return dll;
+    return nullptr;
+}
+
+std::string DllShortName(const LoadedDll& dll) {
+    const std::string& name = dll.system_name.empty() ? dll.image_name : dll.system_name;
+    size_t slash = name.find_last_of("\\/");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The loaded DLL whose code holds an address, and the short name it is shown by.
+#include <cstdint>
+#include <string>
+
+#include "debugger/dbginfo.h"
+
+LoadedDll* DllByAddress(const DebugImage& image, uint32_t address);
+// The file name of the DLL without its directory.
+std::string DllShortName(const LoadedDll& dll);

@@ -1,0 +1,218 @@
+// The debugger's views in the real program, on the fixture stopped at main's first line:
+// the disassembly listing with its names, the memory window on a local that the next
+// line changes, the registers, the four pages of "Program information"; and a profiling
+// run of the hot-loop fixture whose report opens in an editor window.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/command_ids.h"
+#include "tests/debugger/fixture_files_w32.h"
+#include "tests/project/project_w32_fixture.h"
+
+namespace {
+
+// The top-level window of the class that the process shows, waiting for it.
+HWND WaitForClass(DWORD process_id, const char* class_name, DWORD ms = 10000) {
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, class_name, nullptr); w; w = FindWindowExA(nullptr, w, class_name, nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == process_id && IsWindowVisible(w)) return w;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+BOOL CALLBACK FirstList(HWND w, LPARAM lp) {
+    char kind[32] = "";
+    GetClassNameA(w, kind, sizeof kind);
+    if (lstrcmpiA(kind, "ListBox") != 0 || !IsWindowVisible(w)) return TRUE;
+    *reinterpret_cast<HWND*>(lp) = w;
+    return FALSE;
+}
+
+HWND ChildList(HWND parent) {
+    HWND found = nullptr;
+    EnumChildWindows(parent, FirstList, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool AnyRowWith(const std::vector<std::string>& rows, const std::string& piece) {
+    for (const std::string& r : rows)
+        if (r.find(piece) != std::string::npos) return true;
+    return false;
+}
+
+std::string Header(const char* last) {
+    char text[128];
+    snprintf(text, sizeof text, "%-20s %10s %10s %7s %4s", "Name", "Start", "End", "Size", last);
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& rows) {
+    std::string all;
+    for (const std::string& r : rows) all += r + "\n";
+    return all;
+}
+
+class DebugViews : public ::testing::Test {
+protected:
+    static std::string dir;
+    MorlaProcess morla;
+
+    static void SetUpTestSuite() { dir = WriteFixtures("morla_views_"); }
+    static void TearDownTestSuite() { RemoveFixtures(dir); }
+    void TearDown() override {
+        if (!morla.frame) return;
+        SendMessageA(morla.frame, WM_COMMAND, kCmdDebugStop, 0);
+        morla.Stop();
+    }
+    DWORD Pid() const { return morla.process.dwProcessId; }
+    void Send(UINT command) { SendMessageA(morla.frame, WM_COMMAND, command, 0); }
+
+    // The disassembly window once the run stands in main.
+    HWND DisassemblyAtMain() {
+        for (int tries = 0; tries < 100; ++tries) {
+            Send(kCmdDebugDisassembly);
+            HWND w = WaitForClass(Pid(), "Disassem", 2000);
+            if (w && WindowText(w).find("(_main)") != std::string::npos) return w;
+            Sleep(200);
+        }
+        return nullptr;
+    }
+};
+
+std::string DebugViews::dir;
+
+TEST_F(DebugViews, DisassemblyMemoryAndRegistersOfAStoppedProgram) {
+    ASSERT_TRUE(morla.Start("/w \"" + dir + "\\fixture.exe\""));
+    HWND disasm = DisassemblyAtMain();
+    ASSERT_NE(disasm, nullptr);
+    std::string title = WindowText(disasm);
+    EXPECT_EQ(title.rfind("Break at 40", 0), 0u) << title;
+    EXPECT_NE(title.find("(_main) main.c"), std::string::npos) << title;
+    HWND list = ChildList(disasm);
+    std::vector<std::string> rows = ListRows(list);
+    ASSERT_GT(rows.size(), 20u);
+    EXPECT_NE(rows[0].find("push   %ebp"), std::string::npos) << Joined(rows);
+    EXPECT_TRUE(AnyRowWith(rows, "call   0x40100c (_add)")) << Joined(rows);
+    EXPECT_TRUE(AnyRowWith(rows, "(%ebp) (result)")) << Joined(rows);
+    EXPECT_TRUE(AnyRowWith(rows, " (twice)")) << Joined(rows);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0) << "the stop at main's first line";
+    Screenshot("debugger_disassembly.bmp");
+    // Past the prologue the frame is main's: the line "result = add(2, 3);" is next.
+    Send(kCmdDebugStepOver);
+    LRESULT selected = 0;
+    for (int waited = 0; waited < 50 && (selected = SendMessageA(list, LB_GETCURSEL, 0, 0)) <= 0; ++waited) Sleep(200);
+    ASSERT_GT(selected, 0);
+    rows = ListRows(list);
+    EXPECT_NE(rows[size_t(selected)].find("push   $0x3"), std::string::npos) << rows[size_t(selected)];
+
+    // The memory of the local the first line sets, before and after that line.
+    Send(kCmdDebugMemory);
+    HWND memory = WaitForClass(Pid(), "wMemory");
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(WindowText(memory), "Memory");
+    HWND field = GetDlgItem(memory, 100);
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("nothing_here"));
+    SendMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(ListRows(GetDlgItem(memory, 101)), std::vector<std::string>{"Symbol 'nothing_here' not found"});
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("result"));
+    SendMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
+    std::vector<std::string> before = ListRows(GetDlgItem(memory, 101));
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before[0][0], ' ') << before[0];
+    Send(kCmdDebugStepOver);  // result = add(2, 3);
+    std::vector<std::string> after;
+    for (int waited = 0; waited < 50; ++waited, Sleep(200)) {
+        after = ListRows(GetDlgItem(memory, 101));
+        if (!after.empty() && after[0][0] == '*') break;
+    }
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0].substr(0, 1), "*") << Joined(after);
+    EXPECT_NE(after[0].find(" 05 00 00 00 "), std::string::npos) << after[0];
+    Screenshot("debugger_memory.bmp");
+
+    Send(kCmdDebugMachineState);
+    HWND state = WaitForClass(Pid(), "MachineState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(WindowText(state), "Machine State");
+    std::vector<std::string> registers = ListRows(ChildList(state));
+    EXPECT_TRUE(AnyRowWith(registers, "EAX=00000005")) << Joined(registers) << "add's result";
+    EXPECT_TRUE(AnyRowWith(registers, "EIP=0040")) << Joined(registers);
+    Screenshot("debugger_machine_state.bmp");
+}
+
+TEST_F(DebugViews, ProgramInformationPages) {
+    ASSERT_TRUE(morla.Start("/w \"" + dir + "\\fixture.exe\""));
+    ASSERT_NE(DisassemblyAtMain(), nullptr);
+    PostMessageA(morla.frame, WM_COMMAND, kCmdDebugProgramInfo, 0);
+    HWND sheet = WaitForWindow(Pid(), "Program information");
+    ASSERT_NE(sheet, nullptr);
+    struct Page {
+        std::string first_row;
+        std::string some_row;
+    } pages[] = {
+        {"fixture.exe ", "main.c"},
+        {"Main thread: ", "[Thread id: "},
+        {Header("Modules"), "fixdll1.dll"},
+        {"HWND       Class name      left top right bottom", "HWND"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SendMessageA(sheet, PSM_SETCURSEL, i, 0);
+        Sleep(300);
+        HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        std::vector<std::string> rows = ListRows(ChildList(page));
+        ASSERT_FALSE(rows.empty()) << "page " << i;
+        EXPECT_NE(rows[0].find(pages[i].first_row), std::string::npos) << Joined(rows);
+        EXPECT_TRUE(AnyRowWith(rows, pages[i].some_row)) << Joined(rows);
+        if (i == 0) {
+            EXPECT_TRUE(AnyRowWith(rows, Header("Functions"))) << Joined(rows);
+            Screenshot("debugger_program_information.bmp");
+        }
+        if (i == 1) {
+            EXPECT_TRUE(AnyRowWith(rows, "Running")) << Joined(rows);
+        }
+    }
+    PostClick(sheet, IDCANCEL);
+}
+
+// The hot loop's function holds nearly every direct hit; main is only ever a caller.
+TEST_F(DebugViews, ProfilingRunWritesItsReportAndOpensIt) {
+    RegistryProject project("profiled", {});
+    std::string exe = dir + "\\hotloop.exe";
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, project.Section().c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    PutString(key, "Exe", exe);
+    RegCloseKey(key);
+    std::string report = dir + "\\profile.info";
+    DeleteFileA(report.c_str());
+    ASSERT_TRUE(morla.Start("/w \"" + dir + "\\hotloop.c\""));  // the command wants a document open
+    PostMessageA(morla.frame, WM_COMMAND, kCmdProfile, 0);
+    ASSERT_TRUE(WaitForFile(report, 60000)) << report;
+    Sleep(500);
+    std::string text = ReadWholeFile(report);
+    EXPECT_EQ(text.rfind("Morla profiler.\r\nCommand: \"", 0), 0u) << text;
+    size_t table = text.find("\r\n" + std::string(80, '=') + "\r\n", text.find("Function name"));
+    ASSERT_NE(table, std::string::npos) << text;
+    std::string first = text.substr(table + 84, text.find("\r\n", table + 84) - table - 84);
+    EXPECT_EQ(first.rfind("_spin_through_a_long_loop_many_times|", 0), 0u) << text;
+    EXPECT_NE(first.find(" hotloop.c"), std::string::npos) << first;
+    EXPECT_NE(text.find("|          0|"), std::string::npos) << "main: no direct hits\n" << text;
+    EXPECT_NE(text.find("  0.00 hotloop.c"), std::string::npos) << text;
+    EXPECT_NE(text.find("Total profiler stops:"), std::string::npos);
+    HWND editor = WaitForEditor(morla.frame);
+    for (int waited = 0; waited < 50 && WindowText(ActiveChild(morla.frame)).find("profile.info") == std::string::npos; ++waited) {
+        Sleep(200);
+    }
+    EXPECT_NE(WindowText(ActiveChild(morla.frame)).find("profile.info"), std::string::npos) << WindowText(editor);
+    Screenshot("debugger_profile_report.bmp");
+}
+
+}  // namespace
