@@ -92,6 +92,7 @@ TEST(ValueFormat, TypeNames) {
     } cases[] = {
         {0x74, "int"}, {0x22, "unsigned long"}, {0x474, "int *"}, {0x403, "void *"}, {0x320, "char *"},
         {0x510, "signed char *"}, {0x476, "pointer to long long"}, {0x176, "unknown type"}, {0x99, "unknown type"},
+        {0x411, "short *"}, {0x421, "unsigned short *"}, {0x473, "unsigned short *"},  // pointers, named as such
         {kNodePointer, "struct node *"}, {kColour, "enum colour"}, {kValue, "union value"}, {kInt10, "int[10]"},
         {kProc, "int ()"}, {kSelfPointer, "unknown type"}, {0x1FFF, "unknown type"},
     };
