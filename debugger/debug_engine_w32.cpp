@@ -371,7 +371,10 @@ EventOutcome FirstBreakpoint(Run* run) {
 // The stop's place: the function containing EIP, else the program's innermost caller
 // found on the stack.
 void LocateStop(Run* run) {
-    if (!FindCurrentFunctionInStack(&run->session)) PostRefresh(run);
+    if (FindCurrentFunctionInStack(&run->session)) return;
+    // Without debug information the machine instructions are all there is to show.
+    if (run->session.no_debug_info) PostMessageA(run->frame, WM_COMMAND, kCmdDebugDisassembly, 0);
+    PostRefresh(run);
 }
 
 // The watched bytes were written: the program stops after the writing instruction.
