@@ -50,13 +50,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Another process's control text: WM_GETTEXT itself, as GetWindowText does not ask.
-std::string ControlText(HWND w) {
-    char text[2048] = "";
-    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 // The caret position, after the name of the function holding it, on the status line (a message showing there is dropped first).
 std::string CaretStatus(HWND frame) {
     HWND output = FindWindowExA(frame, nullptr, "MorlaOutput", nullptr);

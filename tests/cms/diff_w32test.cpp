@@ -285,7 +285,7 @@ TEST_F(DiffProgram, AReleaseIsSavedWithTheProjectAndShown) {
     SendDlgItemMessageA(pick, kRevList, LB_SETSEL, TRUE, 1);
     PostMessageA(pick, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 50 && IsWindow(pick); ++i) Sleep(100);
-    EXPECT_EQ(WindowText(GetDlgItem(get, kGetRevisionField)), "1.1");
+    EXPECT_EQ(ControlText(GetDlgItem(get, kGetRevisionField)), "1.1");
     EXPECT_FALSE(IsWindowEnabled(morla.frame));
     PostMessageA(get, WM_COMMAND, IDCANCEL, 0);
 }

@@ -86,12 +86,6 @@ TEST(Editor, ColouredSourceScreenshot) {
     morla.Stop();
 }
 
-std::string TextOf(HWND w) {
-    char text[512] = "";  // WM_GETTEXT itself: GetWindowText does not ask another process
-    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 TEST(Editor, TwoMaximisedFilesTheFrameTitleNamesTheOneDrawn) {
     std::string a = TempFile("morla_title_a.c", "int a;\r\n");
     std::string b = TempFile("morla_title_b.c", "int b;\r\n");
@@ -103,7 +97,7 @@ TEST(Editor, TwoMaximisedFilesTheFrameTitleNamesTheOneDrawn) {
     BOOL maximized = FALSE;
     HWND active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
     HWND top = GetWindow(client, GW_CHILD);
-    std::string frame_title = TextOf(morla.frame), active_title = TextOf(active);
+    std::string frame_title = ControlText(morla.frame), active_title = ControlText(active);
     EXPECT_TRUE(maximized);
     EXPECT_EQ(active, top);
     EXPECT_EQ(active_title, ShownTitle(b));
@@ -161,7 +155,7 @@ TEST(Editor, BookmarksAreChosenFromTheirListAndDeleted) {
     Screenshot("bookmarks.bmp");
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     Sleep(500);
-    EXPECT_EQ(TextOf(OutputOf(morla)), "2:1");
+    EXPECT_EQ(ControlText(OutputOf(morla)), "2:1");
 
     PostMessageA(morla.frame, WM_COMMAND, 1145, 0);
     box = WaitForWindow(morla.process.dwProcessId, "Bookmarks");
@@ -176,7 +170,7 @@ TEST(Editor, BookmarksAreChosenFromTheirListAndDeleted) {
     EXPECT_EQ(ListText(list, 0), "morla_marks.c:2: two");
     PostMessageA(box, WM_COMMAND, IDCANCEL, 0);  // cancelled: the caret stays
     Sleep(300);
-    EXPECT_EQ(TextOf(OutputOf(morla)), "2:1");
+    EXPECT_EQ(ControlText(OutputOf(morla)), "2:1");
     morla.Stop();
 }
 
@@ -196,7 +190,7 @@ TEST(Editor, EscapeCompletesNamesAndMembersAndUndoRemovesIt) {
     ASSERT_TRUE(editor);
     for (int i = 0; i < 4; ++i) Key(editor, VK_DOWN);
     Sleep(500);
-    EXPECT_EQ(TextOf(OutputOf(morla)), "f 5:1");  // the function holding the caret
+    EXPECT_EQ(ControlText(OutputOf(morla)), "f 5:1");  // the function holding the caret
     Key(editor, VK_END);
     Key(editor, VK_LEFT);
     Escape(editor);  // the one member
@@ -252,7 +246,7 @@ TEST(Editor, MacroPageDefinesMacrosThatOkPutsInForce) {
         if (round == 0) {
             EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
             SendMessageA(key, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("7"));  // no letter: emptied
-            EXPECT_EQ(TextOf(key), "");
+            EXPECT_EQ(ControlText(key), "");
             for (const char* k : {"e", "w"}) {
                 SendMessageA(key, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(k));
                 SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(*k == 'e' ? "else {\r\n}" : "while"));
@@ -262,9 +256,9 @@ TEST(Editor, MacroPageDefinesMacrosThatOkPutsInForce) {
             SendMessageA(key, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("w"));
             Press(page, 105);
             EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
-            EXPECT_EQ(TextOf(text), "");
+            EXPECT_EQ(ControlText(text), "");
             SendMessageA(key, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("e"));  // shows the macro of e
-            EXPECT_EQ(TextOf(text), "else {\r\n}");
+            EXPECT_EQ(ControlText(text), "else {\r\n}");
             Screenshot("macro_page.bmp");
             PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         } else {

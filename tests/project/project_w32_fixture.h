@@ -104,11 +104,7 @@ struct RegistryProject {
     }
 };
 
-inline std::string ControlText(HWND dialog, int id) {
-    char text[1024] = "";
-    SendMessageA(GetDlgItem(dialog, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
+inline std::string ControlText(HWND dialog, int id) { return ControlText(GetDlgItem(dialog, id)); }
 
 inline void SetControlText(HWND dialog, int id, const std::string& text) {
     SendMessageA(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

@@ -65,12 +65,15 @@ std::string WaitForStatus(HWND frame, const std::string& text) {
 }
 
 std::string WindowText(HWND window) {
-    // WM_GETTEXT itself: GetWindowText does not ask a control of another process.
     char text[1024] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string ControlText(HWND control) {
+    char text[4096] = "";
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                             &length))
-        GetWindowTextA(window, text, sizeof text);
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length);
     return text;
 }
 

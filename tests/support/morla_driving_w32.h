@@ -23,6 +23,9 @@ std::string StatusText(HWND frame);
 std::string WaitForStatus(HWND frame, const std::string& text);
 
 std::string WindowText(HWND window);
+// What a control of another process holds (asked with WM_GETTEXT: GetWindowText gives
+// only the text it was created with).
+std::string ControlText(HWND control);
 // The title an editor window shows for the file: lower-cased, relative to the working
 // directory (the test's, which the program inherits) when it lies below it.
 std::string ShownTitle(const std::string& path);
