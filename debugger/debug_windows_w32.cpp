@@ -289,18 +289,18 @@ void ShowExceptionWindow(HWND owner, const EXCEPTION_RECORD& record, const CONTE
     t.Run(ExceptionProc, reinterpret_cast<LPARAM>(&shown), owner);
 }
 
+bool RegisterToolClass(const char* name, WNDPROC procedure, int background) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = g_app->instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 void ShowDebugLog() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = LogProc;
-        wc.hInstance = g_app->instance;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kLogClass;
-        registered = RegisterClassA(&wc) != 0;
-    }
-    if (!g_log_window)
+    if (!g_log_window && RegisterToolClass(kLogClass, LogProc, COLOR_WINDOW))
         g_log_window = CreateWindowExA(WS_EX_TOOLWINDOW, kLogClass, "Debugger log", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                        CW_USEDEFAULT, CW_USEDEFAULT, 640, 300, g_app->frame, nullptr, g_app->instance, nullptr);
     FillLog();

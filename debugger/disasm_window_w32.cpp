@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "debugger/debug_engine_w32.h"
+#include "debugger/debug_windows_w32.h"
 #include "debugger/debug_views_w32.h"
 #include "debugger/disasm_listing.h"
 #include "shell/app_state_w32.h"
@@ -199,17 +200,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 void ShowDisassembly(uint32_t address) {
     if (!Session()) return;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = g_app->instance;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kDisasmClass;
-        registered = RegisterClassA(&wc) != 0;
-    }
-    if (!g_window)
+    if (!g_window && RegisterToolClass(kDisasmClass, WindowProc, COLOR_WINDOW))
         g_window = CreateWindowExA(WS_EX_TOOLWINDOW, kDisasmClass, "Disassembly", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
                                    CW_USEDEFAULT, 640, 400, g_app->frame, nullptr, g_app->instance, nullptr);
     g_address = address;

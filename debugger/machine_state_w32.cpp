@@ -6,6 +6,7 @@
 #include <string>
 
 #include "debugger/debug_engine_w32.h"
+#include "debugger/debug_windows_w32.h"
 #include "debugger/debug_views_w32.h"
 #include "shell/app_state_w32.h"
 #include "shell/format_buffer.h"
@@ -83,17 +84,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 void ShowMachineState() {
     if (!Session()) return;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = g_app->instance;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kStateClass;
-        registered = RegisterClassA(&wc) != 0;
-    }
-    if (!g_window)
+    if (!g_window && RegisterToolClass(kStateClass, WindowProc, COLOR_BTNFACE))
         g_window = CreateWindowExA(WS_EX_TOOLWINDOW, kStateClass, "Machine State", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
                                    CW_USEDEFAULT, 520, 200, g_app->frame, nullptr, g_app->instance, nullptr);
     Fill();

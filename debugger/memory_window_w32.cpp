@@ -5,6 +5,7 @@
 #include <string>
 
 #include "debugger/debug_engine_w32.h"
+#include "debugger/debug_windows_w32.h"
 #include "debugger/debug_views_w32.h"
 #include "debugger/memory_view.h"
 #include "shell/app_state_w32.h"
@@ -155,17 +156,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 void ShowMemoryWindow() {
     if (!Session()) return;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = g_app->instance;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kMemoryClass;
-        registered = RegisterClassA(&wc) != 0;
-    }
-    if (!g_window)
+    if (!g_window && RegisterToolClass(kMemoryClass, WindowProc, COLOR_WINDOW))
         g_window = CreateWindowExA(WS_EX_TOOLWINDOW, kMemoryClass, "Memory", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
                                    CW_USEDEFAULT, 560, 320, g_app->frame, nullptr, g_app->instance, nullptr);
     ShowWindow(g_window, SW_SHOWNORMAL);

@@ -9,6 +9,7 @@
 #include "analysis/navigation.h"
 #include "debugger/call_stack.h"
 #include "debugger/debug_engine_w32.h"
+#include "debugger/debug_windows_w32.h"
 #include "debugger/watches.h"
 #include "editor/edit_window_w32.h"
 #include "editor/text_document.h"
@@ -352,18 +353,9 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     }
 }
 
-bool Register(const char* name, WNDPROC procedure) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = g_app->instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 HWND ToolWindow(const char* window_class, const char* title, int x, int y, int width, int height) {
-    static bool registered = Register(kViewsClass, ViewsProc) && Register(kWatchClass, WatchProc);
+    static bool registered =
+        RegisterToolClass(kViewsClass, ViewsProc, COLOR_BTNFACE) && RegisterToolClass(kWatchClass, WatchProc, COLOR_BTNFACE);
     if (!registered) return nullptr;
     RECT frame{};
     GetWindowRect(g_app->frame, &frame);
