@@ -39,6 +39,7 @@ struct Run {
     HANDLE event_thread = nullptr;
     DWORD continue_status = DBG_CONTINUE;  // for the event the debuggee is stopped at
     std::vector<ThreadRecord> threads;
+    std::vector<DebugChild> children;
     bool others_suspended = false;
     bool killing = false;
     bool event_pending = false;  // the last event is not continued yet
@@ -508,10 +509,13 @@ void ProcessOneEvent(Run* run) {
                 ProcessCreated(run, e.u.CreateProcessInfo, e.dwThreadId);
             } else {
                 s.child_seen = true;
+                run->children.push_back({e.dwProcessId, e.dwThreadId, false});
                 if (e.u.CreateProcessInfo.hFile) CloseHandle(e.u.CreateProcessInfo.hFile);
             }
             break;
         case EXIT_PROCESS_DEBUG_EVENT:
+            for (DebugChild& c : run->children)
+                if (c.process_id == e.dwProcessId) c.finished = true;
             if (e.dwProcessId == run->process_id) {
                 s.active = false;
                 run->profiling_started = false;
@@ -717,6 +721,7 @@ bool DebuggeeStopped() { return g_run && g_run->session.stopped && g_run->sessio
 CONTEXT StoppedContext() { return g_run ? g_run->context : CONTEXT{}; }
 std::vector<DebugThread> DebugThreads() { return g_run ? g_run->threads : std::vector<DebugThread>(); }
 DWORD DebugMainThreadId() { return g_run ? g_run->main_thread_id : 0; }
+std::vector<DebugChild> DebugChildren() { return g_run ? g_run->children : std::vector<DebugChild>(); }
 
 void DebugGo() {
     if (!g_run) return;

@@ -33,6 +33,12 @@ struct DebugThread {
     DWORD local_base;
 };
 
+// A process the program started that reported itself to the debugger.
+struct DebugChild {
+    DWORD process_id, main_thread_id;
+    bool finished;
+};
+
 // Creates the events and starts the debugger thread; false after "Impossible to start the
 // debugger".
 bool StartDebugThread(const DebugStart& start, HWND frame);
@@ -54,6 +60,7 @@ CONTEXT StoppedContext();
 // The threads of the program, the main one first.
 std::vector<DebugThread> DebugThreads();
 DWORD DebugMainThreadId();
+std::vector<DebugChild> DebugChildren();
 // Arms the data breakpoint in every thread of the stopped debuggee (one without slots
 // disarms it); false when the system leaves the debug registers unchanged.
 bool ArmDataBreakpoint(const DataBreakpoint& breakpoint);

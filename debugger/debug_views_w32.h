@@ -8,6 +8,18 @@
 #include "debugger/debug_engine_w32.h"
 #include "shell/command_ids.h"
 
+// The items of the popup menus "DebuggerPopup" and "MemDbgPopup", commands of their windows.
+enum DisasmPopupItem : UINT {
+    kDisasmSourceAnnotation = 1,
+    kDisasmCodeBytes,
+    kDisasmSetProgramCounter,
+    kDisasmStepInstruction,
+    kDisasmSetNextStatement,
+    kDisasmPrint,
+    kDisasmFunctionInformation,
+};
+enum MemoryPopupItem : UINT { kMemoryBytes = 1, kMemoryShorts, kMemoryLongs, kMemoryBase16, kMemoryBase10, kMemoryPrint };
+
 // "Machine &instructions": the listing around the address (EIP when 0).
 void ShowDisassembly(uint32_t address = 0);
 void ShowMemoryWindow();

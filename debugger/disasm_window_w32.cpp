@@ -1,6 +1,6 @@
 // The disassembly window ("Disassem"): the listing of the code around an address, its
-// popup menu "DebuggerPopup", the program counter set from a line, and instruction
-// stepping.
+// popup menu "DebuggerPopup", the program counter set from a line, instruction stepping,
+// the information box on the selected line's function, and printing.
 #include <windows.h>
 
 #include <fstream>
@@ -11,6 +11,8 @@
 #include "debugger/debug_windows_w32.h"
 #include "debugger/debug_views_w32.h"
 #include "debugger/disasm_listing.h"
+#include "debugger/program_info.h"
+#include "editor/print_w32.h"
 #include "shell/app_state_w32.h"
 #include "shell/commands.h"
 #include "shell/command_ids.h"
@@ -21,13 +23,6 @@ namespace {
 
 constexpr const char* kDisasmClass = "Disassem";
 constexpr int kListId = 100;
-enum : UINT {
-    kItemSourceAnnotation = 1,
-    kItemCodeBytes,
-    kItemSetProgramCounter,
-    kItemStepInstruction,
-    kItemSetNextStatement,
-};
 
 HWND g_window = nullptr;
 WNDPROC g_list_proc = nullptr;
@@ -113,37 +108,52 @@ uint32_t ChosenLine() {
     return LineContaining(s, line->address);
 }
 
+void PrintListing() {
+    std::vector<std::string> lines;
+    for (const DisasmLine& line : g_listing.lines) lines.push_back(line.text);
+    PrintLines(g_listing.title, lines);
+}
+
 void ShowPopup(HWND window, int x, int y) {
     HMENU popup = CreatePopupMenu();
     HMENU disassembler = CreatePopupMenu();
-    AppendMenuA(disassembler, MF_STRING | (g_options.source_annotation ? MF_CHECKED : 0), kItemSourceAnnotation, "Source annotation");
-    AppendMenuA(disassembler, MF_STRING | (g_options.code_bytes ? MF_CHECKED : 0), kItemCodeBytes, "Code bytes");
+    AppendMenuA(disassembler, MF_STRING | (g_options.source_annotation ? MF_CHECKED : 0), kDisasmSourceAnnotation, "Source annotation");
+    AppendMenuA(disassembler, MF_STRING | (g_options.code_bytes ? MF_CHECKED : 0), kDisasmCodeBytes, "Code bytes");
+    AppendMenuA(disassembler, MF_STRING, kDisasmPrint, "Print");
     AppendMenuA(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(disassembler), "&Disassembler");
-    AppendMenuA(popup, MF_STRING, kItemSetProgramCounter, "Set program &counter here");
-    AppendMenuA(popup, MF_STRING, kItemStepInstruction, "Step one &instruction\tF8");
+    AppendMenuA(popup, MF_STRING, kDisasmFunctionInformation, "&Function information");
+    AppendMenuA(popup, MF_STRING, kDisasmSetProgramCounter, "Set program &counter here");
+    AppendMenuA(popup, MF_STRING, kDisasmStepInstruction, "Step one &instruction\tF8");
     if (uint32_t line = ChosenLine())
-        AppendMenuA(popup, MF_STRING, kItemSetNextStatement, FormatString("Set next statement at %s", FormatString("line %u", line).c_str()).c_str());
+        AppendMenuA(popup, MF_STRING, kDisasmSetNextStatement, FormatString("Set next statement at %s", FormatString("line %u", line).c_str()).c_str());
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window, nullptr);
     DestroyMenu(popup);
 }
 
 void Command(UINT item) {
     switch (item) {
-        case kItemSourceAnnotation:
+        case kDisasmSourceAnnotation:
             g_options.source_annotation = !g_options.source_annotation;
             Fill();
             break;
-        case kItemCodeBytes:
+        case kDisasmCodeBytes:
             g_options.code_bytes = !g_options.code_bytes;
             Fill();
             break;
-        case kItemSetProgramCounter:
+        case kDisasmSetProgramCounter:
             SetProgramCounter();
             break;
-        case kItemStepInstruction:
+        case kDisasmStepInstruction:
             StepInstruction();
             break;
-        case kItemSetNextStatement:
+        case kDisasmPrint:
+            PrintListing();
+            break;
+        case kDisasmFunctionInformation:
+            if (const DisasmLine* line = SelectedLine(); line && Session())
+                Inform(FunctionInformation(Session()->image, line->address).c_str());
+            break;
+        case kDisasmSetNextStatement:
             if (uint32_t line = ChosenLine()) SetNextStatement(Session(), line);
             g_address = 0;
             Fill();

@@ -10,12 +10,24 @@
 
 namespace {
 
-constexpr int kByteRowExtra = 9;     // the address column of a row of bytes
-constexpr int kPlacesPerByte = 4;    // "%02x " and the character
+constexpr int kByteRowExtra = 9;  // the address column of a row of bytes
 constexpr int kAddressColumn = 6;
-constexpr int kPlacesPerShort = 5, kPlacesPerLong = 9;
 
-uint32_t UnitSize(MemoryUnit unit) { return unit == MemoryUnit::Bytes ? 1 : unit == MemoryUnit::Shorts ? 2 : 4; }
+struct UnitFormat {
+    uint32_t size;
+    const char* format;
+    int places;  // a byte's places count its character too
+};
+
+// Indexed by unit, then by base (16, 10).
+constexpr UnitFormat kFormats[3][2] = {
+    {{1, "%02x ", 4}, {1, "%3u ", 5}},
+    {{2, "%04X ", 5}, {2, "%5u ", 6}},
+    {{4, "%08X ", 9}, {4, "%10u ", 11}},
+};
+
+const UnitFormat& FormatOf(MemoryUnit unit, int base) { return kFormats[static_cast<int>(unit)][base == 10 ? 1 : 0]; }
+uint32_t UnitSize(MemoryUnit unit) { return FormatOf(unit, 16).size; }
 
 bool ParseHexAddress(const std::string& field, uint32_t* address) {
     if (field.size() < 3 || field[0] != '0' || (field[1] != 'x' && field[1] != 'X') || field.size() > 10) return false;
@@ -45,32 +57,24 @@ bool MemoryAddressOf(DebugSession* s, const std::string& field, uint32_t* addres
     return false;
 }
 
-int MemoryUnitsPerRow(MemoryUnit unit, int columns) {
-    switch (unit) {
-        case MemoryUnit::Bytes:
-            return std::clamp((columns - kByteRowExtra) / kPlacesPerByte, kMinBytesPerRow, kMaxBytesPerRow);
-        case MemoryUnit::Shorts:
-            return std::max((columns - kAddressColumn) / kPlacesPerShort, 1);
-        case MemoryUnit::Longs:
-            return std::max((columns - kAddressColumn) / kPlacesPerLong, 1);
-    }
-    return 1;
+int MemoryUnitsPerRow(MemoryUnit unit, int base, int columns) {
+    int places = FormatOf(unit, base).places;
+    if (unit == MemoryUnit::Bytes) return std::clamp((columns - kByteRowExtra) / places, kMinBytesPerRow, kMaxBytesPerRow);
+    return std::max((columns - kAddressColumn) / places, 1);
 }
 
 uint32_t MemoryBytesPerRow(MemoryUnit unit, int units) { return UnitSize(unit) * static_cast<uint32_t>(units); }
 
-std::string MemoryRow(uint32_t address, const uint8_t* bytes, uint32_t count, MemoryUnit unit, bool changed) {
+std::string MemoryRow(uint32_t address, const uint8_t* bytes, uint32_t count, MemoryUnit unit, int base, bool changed) {
     char piece[16];
     snprintf(piece, sizeof piece, " %6X ", address);
     std::string row = piece;
     if (changed) row[0] = '*';
-    uint32_t size = UnitSize(unit);
-    for (uint32_t i = 0; i + size <= count; i += size) {
+    const UnitFormat& f = FormatOf(unit, base);
+    for (uint32_t i = 0; i + f.size <= count; i += f.size) {
         uint32_t value = 0;
-        memcpy(&value, bytes + i, size);  // the debuggee is little-endian, as is every host
-        if (unit == MemoryUnit::Bytes) snprintf(piece, sizeof piece, "%02x ", value);
-        else if (unit == MemoryUnit::Shorts) snprintf(piece, sizeof piece, "%04X ", value);
-        else snprintf(piece, sizeof piece, "%08X ", value);
+        memcpy(&value, bytes + i, f.size);  // the debuggee is little-endian, as is every host
+        snprintf(piece, sizeof piece, f.format, value);
         row += piece;
     }
     if (unit == MemoryUnit::Bytes)
@@ -78,13 +82,13 @@ std::string MemoryRow(uint32_t address, const uint8_t* bytes, uint32_t count, Me
     return row;
 }
 
-void RefreshMemoryView(MemoryView* view, const DebugTarget& target, uint32_t address, MemoryUnit unit, int rows,
+void RefreshMemoryView(MemoryView* view, const DebugTarget& target, uint32_t address, MemoryUnit unit, int base, int rows,
                        int columns) {
-    uint32_t per_row = MemoryBytesPerRow(unit, MemoryUnitsPerRow(unit, columns));
+    uint32_t per_row = MemoryBytesPerRow(unit, MemoryUnitsPerRow(unit, base, columns));
     uint32_t count = std::min<uint32_t>(per_row * static_cast<uint32_t>(std::max(rows, 1)), kMemoryMaxBytes);
     count -= count % per_row;  // whole rows
     if (!count) count = std::min(per_row, kMemoryMaxBytes);
-    bool fresh = address != view->address || unit != view->unit || count != view->byte_count;
+    bool fresh = address != view->address || unit != view->unit || base != view->base || count != view->byte_count;
     // Rows up to the end of readable memory.
     std::vector<uint8_t> bytes = ReadReadableCode(target, address, count);
     view->rows.clear();
@@ -92,7 +96,7 @@ void RefreshMemoryView(MemoryView* view, const DebugTarget& target, uint32_t add
         uint32_t n = std::min<uint32_t>(per_row, static_cast<uint32_t>(bytes.size()) - at);
         bool changed = !fresh && view->previous.size() > at + n - 1 &&
                        memcmp(view->previous.data() + at, bytes.data() + at, n) != 0;
-        view->rows.push_back(MemoryRow(address + at, bytes.data() + at, n, unit, changed));
+        view->rows.push_back(MemoryRow(address + at, bytes.data() + at, n, unit, base, changed));
     }
     if (bytes.empty()) {
         char text[64];
@@ -101,6 +105,7 @@ void RefreshMemoryView(MemoryView* view, const DebugTarget& target, uint32_t add
     }
     view->address = address;
     view->unit = unit;
+    view->base = base;
     view->byte_count = count;
     view->previous = std::move(bytes);
 }

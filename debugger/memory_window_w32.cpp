@@ -1,5 +1,6 @@
 // The memory window ("wMemory", "Memory"): an address field over a list of rows that fill
-// the window, with its popup menu "MemDbgPopup" choosing the unit.
+// the window, with its popup menu "MemDbgPopup" choosing the unit and the base, and
+// printing the rows.
 #include <windows.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "debugger/debug_windows_w32.h"
 #include "debugger/debug_views_w32.h"
 #include "debugger/memory_view.h"
+#include "editor/print_w32.h"
 #include "shell/app_state_w32.h"
 
 namespace {
@@ -15,13 +17,12 @@ namespace {
 constexpr const char* kMemoryClass = "wMemory";
 constexpr int kFieldId = 100, kListId = 101;
 constexpr int kFieldHeight = 22;
-enum : UINT { kItemBytes = 1, kItemShorts, kItemLongs, kItemBase16, kItemBase10 };
 
 HWND g_window = nullptr;
 WNDPROC g_field_proc = nullptr;
 MemoryView g_view;
 MemoryUnit g_unit = MemoryUnit::Bytes;
-bool g_base_10 = false;
+int g_base = 16;
 bool g_have_address = false;
 uint32_t g_address = 0;
 
@@ -56,7 +57,7 @@ void Fill() {
     if (!g_window || !s || !g_have_address) return;
     int rows = 1, columns = 40;
     ListSize(&rows, &columns);
-    RefreshMemoryView(&g_view, s->target, g_address, g_unit, rows, columns);
+    RefreshMemoryView(&g_view, s->target, g_address, g_unit, g_base, rows, columns);
     ShowRows(g_view.rows);
 }
 
@@ -91,12 +92,14 @@ LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wparam, LPARAM lpara
 void ShowPopup(HWND window, int x, int y) {
     HMENU popup = CreatePopupMenu();
     HMENU memory = CreatePopupMenu();
-    AppendMenuA(memory, MF_STRING | (g_unit == MemoryUnit::Bytes ? MF_CHECKED : 0), kItemBytes, "Bytes");
-    AppendMenuA(memory, MF_STRING | (g_unit == MemoryUnit::Shorts ? MF_CHECKED : 0), kItemShorts, "Shorts");
-    AppendMenuA(memory, MF_STRING | (g_unit == MemoryUnit::Longs ? MF_CHECKED : 0), kItemLongs, "Longs");
+    AppendMenuA(memory, MF_STRING | (g_unit == MemoryUnit::Bytes ? MF_CHECKED : 0), kMemoryBytes, "Bytes");
+    AppendMenuA(memory, MF_STRING | (g_unit == MemoryUnit::Shorts ? MF_CHECKED : 0), kMemoryShorts, "Shorts");
+    AppendMenuA(memory, MF_STRING | (g_unit == MemoryUnit::Longs ? MF_CHECKED : 0), kMemoryLongs, "Longs");
     AppendMenuA(memory, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(memory, MF_STRING | (g_base_10 ? 0 : MF_CHECKED), kItemBase16, "Base 16");
-    AppendMenuA(memory, MF_STRING | (g_base_10 ? MF_CHECKED : 0), kItemBase10, "Base 10");
+    AppendMenuA(memory, MF_STRING | (g_base == 16 ? MF_CHECKED : 0), kMemoryBase16, "Base 16");
+    AppendMenuA(memory, MF_STRING | (g_base == 10 ? MF_CHECKED : 0), kMemoryBase10, "Base 10");
+    AppendMenuA(memory, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(memory, MF_STRING, kMemoryPrint, "Print");
     AppendMenuA(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(memory), "&Memory");
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window, nullptr);
     DestroyMenu(popup);
@@ -104,11 +107,12 @@ void ShowPopup(HWND window, int x, int y) {
 
 void Command(UINT item) {
     switch (item) {
-        case kItemBytes: g_unit = MemoryUnit::Bytes; break;
-        case kItemShorts: g_unit = MemoryUnit::Shorts; break;
-        case kItemLongs: g_unit = MemoryUnit::Longs; break;
-        case kItemBase16: g_base_10 = false; break;
-        case kItemBase10: g_base_10 = true; break;
+        case kMemoryBytes: g_unit = MemoryUnit::Bytes; break;
+        case kMemoryShorts: g_unit = MemoryUnit::Shorts; break;
+        case kMemoryLongs: g_unit = MemoryUnit::Longs; break;
+        case kMemoryBase16: g_base = 16; break;
+        case kMemoryBase10: g_base = 10; break;
+        case kMemoryPrint: PrintLines("Memory", g_view.rows); return;
         default: return;
     }
     Fill();

@@ -54,12 +54,16 @@ std::vector<std::string> DllsPage(const DebugImage& image) {
     return lines;
 }
 
-std::vector<std::string> ThreadsPage(uint32_t main_thread, const std::vector<ThreadShown>& threads) {
+std::vector<std::string> ThreadsPage(uint32_t main_thread, const std::vector<ThreadShown>& threads,
+                                     const std::vector<ChildShown>& children) {
     std::vector<std::string> lines = {Format("Main thread: %d", static_cast<int>(main_thread))};
     for (const ThreadShown& t : threads)
         lines.push_back(Format("[Thread id: %4d] LocalBase: 0x%8x %s", static_cast<int>(t.id), t.local_base,
                                t.stopped ? "Stopped" : "Running"));
     lines.push_back("Child processes:");
+    for (const ChildShown& c : children)
+        lines.push_back(Format("[Process id %4d] Main thread %4d, %s", static_cast<int>(c.process_id),
+                               static_cast<int>(c.main_thread_id), c.finished ? "Finished" : "Running"));
     return lines;
 }
 
@@ -67,4 +71,14 @@ std::string WindowsHeader() { return Format("%-10s %-15s left top right bottom",
 
 std::string WindowRow(uint32_t handle, const std::string& class_name, int left, int top, int right, int bottom) {
     return Format("0x%08x %-15s %4d,%4d,%4d,%4d", handle, class_name.c_str(), left, top, right, bottom);
+}
+
+std::string FunctionInformation(const DebugImage& image, uint32_t address) {
+    int m = ModuleByAddress(image, address);
+    const DebugFunction* f = m ? FunctionByAddress(image.modules[static_cast<size_t>(m)], address) : nullptr;
+    const char* module = "unknown";
+    if (f && !image.modules[static_cast<size_t>(m)].source_file.empty()) module = image.modules[static_cast<size_t>(m)].source_file.c_str();
+    if (f) return Format("Procedure %s, address 0x%x\nModule %s", f->name.c_str(), f->start, module);
+    const char* stub = ImportNameByStub(image, address);
+    return Format("Procedure %s, address 0x%x\nModule %s", stub ? stub : "unknown", address, module);
 }

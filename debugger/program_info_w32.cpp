@@ -34,7 +34,9 @@ void FillList(HWND page, const std::vector<std::string>& rows) {
 std::vector<std::string> ThreadRows() {
     std::vector<ThreadShown> shown;
     for (const DebugThread& t : DebugThreads()) shown.push_back({t.id, t.local_base, g_stopped_threads.count(t.id) > 0});
-    return ThreadsPage(DebugMainThreadId(), shown);
+    std::vector<ChildShown> children;
+    for (const DebugChild& c : DebugChildren()) children.push_back({c.process_id, c.main_thread_id, c.finished});
+    return ThreadsPage(DebugMainThreadId(), shown, children);
 }
 
 // --- windows of the program ---

@@ -1,6 +1,8 @@
-// Command 1105: prints the current document through the system's print dialog, in the
-// editor font scaled to the printer, with the file name above and the page number below
-// every page.
+// Printing text through the system's print dialog, in the editor font scaled to the
+// printer, with the name above and the page number below every page: command 1105 for the
+// current document, and the debugger's listings.
+#include "editor/print_w32.h"
+
 #include <windows.h>
 #include <commdlg.h>
 
@@ -73,23 +75,26 @@ int PrintPages(HDC dc, const std::string& name, const std::vector<std::string>& 
 
 }  // namespace
 
-void EditorPrint() {
-    EditWindow* view = CurrentView();
-    const TextDocument* doc = view ? view->cursor.doc : nullptr;
-    if (!doc) return;
+void PrintLines(const std::string& name, const std::vector<std::string>& lines) {
     PRINTDLGA pd{};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = g_app->frame;
     pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOWARNING;
     if (!PrintDlgA(&pd)) {
         if (DWORD error = CommDlgExtendedError())
-            ShowStatus(FormatText("Print a file: no printer could be used (error %lu)", error), StatusColour::Red);
+            ShowStatus(FormatText("Print: no printer could be used (error %lu)", error), StatusColour::Red);
         return;
     }
-    int pages = PrintPages(pd.hDC, doc->name, DocumentLines(doc));
+    int pages = PrintPages(pd.hDC, name, lines);
     DeleteDC(pd.hDC);
     if (pd.hDevMode) GlobalFree(pd.hDevMode);
     if (pd.hDevNames) GlobalFree(pd.hDevNames);
-    if (pages < 0) ShowError(FormatText("Printing %s failed", doc->name));
-    else ShowStatus(FormatText("%d pages of %s printed", pages, doc->name));
+    if (pages < 0) ShowError(FormatText("Printing %s failed", name.c_str()));
+    else ShowStatus(FormatText("%d pages of %s printed", pages, name.c_str()));
+}
+
+void EditorPrint() {
+    EditWindow* view = CurrentView();
+    const TextDocument* doc = view ? view->cursor.doc : nullptr;
+    if (doc) PrintLines(doc->name, DocumentLines(doc));
 }

@@ -1,7 +1,9 @@
 // The debugger's views in the real program, on the fixture stopped at main's first line:
-// the disassembly listing with its names, the memory window on a local that the next
-// line changes, the registers, the four pages of "Program information"; and a profiling
-// run of the hot-loop fixture whose report opens in an editor window.
+// the disassembly listing with its names and popup commands (instruction steps, the
+// program counter, function information, printing), the memory window on a local that
+// the next line changes, the registers, the four pages of "Program information", the
+// modules past the Modules menu; and a profiling run of the hot-loop fixture whose report
+// opens in an editor window.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/debug_views_w32.h"
 #include "shell/command_ids.h"
 #include "tests/debugger/fixture_files_w32.h"
 #include "tests/project/project_w32_fixture.h"
@@ -138,6 +141,14 @@ TEST_F(DebugViews, DisassemblyMemoryAndRegistersOfAStoppedProgram) {
     EXPECT_EQ(after[0].substr(0, 1), "*") << Joined(after);
     EXPECT_NE(after[0].find(" 05 00 00 00 "), std::string::npos) << after[0];
     Screenshot("debugger_memory.bmp");
+    // Base 10 from the popup: the same bytes in decimal, the address still hexadecimal.
+    SendMessageA(memory, WM_COMMAND, kMemoryBase10, 0);
+    std::vector<std::string> decimal = ListRows(GetDlgItem(memory, 101));
+    ASSERT_FALSE(decimal.empty());
+    EXPECT_EQ(decimal[0].substr(0, 8), " " + after[0].substr(1, 7));
+    EXPECT_NE(decimal[0].find("   5   0   0   0 "), std::string::npos) << decimal[0];
+    Screenshot("debugger_memory_base10.bmp");
+    SendMessageA(memory, WM_COMMAND, kMemoryBase16, 0);
 
     Send(kCmdDebugMachineState);
     HWND state = WaitForClass(Pid(), "MachineState");
@@ -181,6 +192,85 @@ TEST_F(DebugViews, ProgramInformationPages) {
         }
     }
     PostClick(sheet, IDCANCEL);
+}
+
+int RowWith(const std::vector<std::string>& rows, const std::string& piece) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].find(piece) != std::string::npos) return int(i);
+    return -1;
+}
+
+// The selected row once it is `row`, waiting for the stop to be shown.
+bool WaitForSelection(HWND list, int row) {
+    for (int waited = 0; waited < 50; ++waited, Sleep(200))
+        if (SendMessageA(list, LB_GETCURSEL, 0, 0) == row) return true;
+    return false;
+}
+
+TEST_F(DebugViews, InstructionStepsProgramCounterFunctionInformationAndPrint) {
+    ASSERT_TRUE(morla.Start("/w \"" + dir + "\\fixture.exe\""));
+    HWND disasm = DisassemblyAtMain();
+    ASSERT_NE(disasm, nullptr);
+    HWND list = ChildList(disasm);
+    // F8 in the listing steps one instruction: push %ebp, then mov %esp,%ebp.
+    PostMessageA(list, WM_KEYDOWN, VK_F8, 0);
+    ASSERT_TRUE(WaitForSelection(list, 1));
+    std::vector<std::string> rows = ListRows(list);
+    EXPECT_NE(rows[1].find("mov    %esp,%ebp"), std::string::npos) << rows[1];
+    // The program counter moved to the call of add, then one step goes into add.
+    int call = RowWith(rows, "call   0x40100c (_add)");
+    ASSERT_GT(call, 1) << Joined(rows);
+    SendMessageA(list, LB_SETCURSEL, WPARAM(call), 0);
+    PostMessageA(disasm, WM_COMMAND, kDisasmSetProgramCounter, 0);
+    uint32_t call_address = uint32_t(strtoul(rows[size_t(call)].c_str(), nullptr, 16));
+    char changed[64];
+    snprintf(changed, sizeof changed, "Program counter changed to 0x%x", call_address);
+    EXPECT_EQ(DismissBox(Pid(), "Information"), changed);
+    EXPECT_TRUE(WaitForSelection(list, call));
+    PostMessageA(list, WM_KEYDOWN, VK_F8, 0);
+    for (int waited = 0; waited < 50 && WindowText(disasm).find("(_add)") == std::string::npos; ++waited) Sleep(200);
+    EXPECT_NE(WindowText(disasm).find("(_add)"), std::string::npos) << WindowText(disasm);
+    EXPECT_TRUE(WaitForSelection(list, 0));
+    Screenshot("debugger_instruction_step.bmp");
+    // The function of the selected line, and the listing printed.
+    PostMessageA(disasm, WM_COMMAND, kDisasmFunctionInformation, 0);
+    std::string information = DismissBox(Pid(), "Information");
+    EXPECT_EQ(information.rfind("Procedure _add, address 0x40100c\nModule ", 0), 0u) << information;
+    EXPECT_EQ(information.substr(information.size() - 2), ".c") << information;
+    PostMessageA(disasm, WM_COMMAND, kDisasmPrint, 0);
+    EXPECT_TRUE(PrintDialogCancelledOrNoPrinter(Pid(), morla.frame)) << StatusText(morla.frame);
+}
+
+// A program of more modules than the Modules menu has commands for: the rest are chosen
+// from a list, and the one chosen opens.
+TEST_F(DebugViews, ModulesBeyondTheMenuAreChosenFromAList) {
+    constexpr int kModules = kModuleMenuCapacity + 31;
+    FixtureImage image = LargeFixtureProgram(kModules, 3, 1);
+    image.file_name = "modules.exe";
+    std::vector<uint8_t> bytes = WritePeImage(&image);
+    ASSERT_TRUE(WriteBytes(dir + "\\modules.exe", bytes.data(), bytes.size()));
+    for (const FixtureModule& m : image.modules) {
+        std::string text = SourceText(m);
+        ASSERT_TRUE(WriteBytes(dir + "\\" + m.source_file, text.data(), text.size()));
+    }
+    ASSERT_TRUE(morla.Start("/w \"" + dir + "\\modules.exe\""));
+    ASSERT_NE(DisassemblyAtMain(), nullptr);
+    PostMessageA(morla.frame, WM_COMMAND, kCmdDebugMoreModules, 0);
+    HWND dialog = WaitForWindow(Pid(), "Modules");
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> rows = ListRows(ChildList(dialog));
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(rows.front(), "gen" + std::to_string(kModuleMenuCapacity) + ".c");
+    EXPECT_EQ(rows.back(), "gen" + std::to_string(kModules - 1) + ".c");
+    Screenshot("debugger_more_modules.bmp");
+    SendMessageA(ChildList(dialog), LB_SETCURSEL, 30, 0);
+    PostClick(dialog, IDOK);
+    std::string title;
+    for (int waited = 0; waited < 50 && (title = WindowText(ActiveChild(morla.frame))).find(rows.back()) == std::string::npos; ++waited)
+        Sleep(200);
+    EXPECT_NE(title.find(rows.back()), std::string::npos) << title;
+    for (const FixtureModule& m : image.modules) DeleteFileA((dir + "\\" + m.source_file).c_str());
+    DeleteFileA((dir + "\\modules.exe").c_str());
 }
 
 // The hot loop's function holds nearly every direct hit; main is only ever a caller.

@@ -217,12 +217,7 @@ TEST(FileCommands, RecentFilesReopenAndPrintSaysItIsNotPartOfThisInstallation) {
     Sleep(500);
     // Printing: the system's print dialog, cancelled; without a printer the status line says so.
     Command(morla, kCmdPrint);
-    if (HWND print = WaitForWindow(morla.process.dwProcessId, "Print", 3000)) {
-        PostMessageA(print, WM_COMMAND, IDCANCEL, 0);
-        Sleep(300);
-    } else {
-        EXPECT_EQ(StatusText(morla.frame).rfind("Print a file: no printer could be used", 0), 0u) << StatusText(morla.frame);
-    }
+    EXPECT_TRUE(PrintDialogCancelledOrNoPrinter(morla.process.dwProcessId, morla.frame)) << StatusText(morla.frame);
     Command(morla, kCmdClose);  // b, the active one
     Sleep(500);
     PostMessageA(morla.frame, WM_SYSCOMMAND, SC_KEYMENU, 'f');  // the File menu, for the screenshot

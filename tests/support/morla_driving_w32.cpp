@@ -105,6 +105,15 @@ std::string DismissBox(DWORD process_id, const char* title) {
     return text;
 }
 
+bool PrintDialogCancelledOrNoPrinter(DWORD process_id, HWND frame) {
+    if (HWND print = WaitForWindow(process_id, "Print", 3000)) {
+        PostMessageA(print, WM_COMMAND, IDCANCEL, 0);
+        Sleep(300);
+        return true;
+    }
+    return StatusText(frame).rfind("Print: no printer could be used", 0) == 0;
+}
+
 std::string AnswerBox(DWORD process_id, const char* title, int answer) {
     HWND box = WaitForWindow(process_id, title);
     if (!box) return "";

@@ -54,6 +54,10 @@ bool PutOnClipboard(const char* text);
 // its OK; false when no such dialog came.
 bool ChooseFileInDialog(DWORD process_id, const char* title, const std::string& name);
 
+// After a print command: the system's print dialog is cancelled; without a printer the
+// status line says so instead. False when neither came.
+bool PrintDialogCancelledOrNoPrinter(DWORD process_id, HWND frame);
+
 // Waits for a question box of the title and answers it (IDYES, IDNO, IDCANCEL); its text.
 std::string AnswerBox(DWORD process_id, const char* title, int answer);
 

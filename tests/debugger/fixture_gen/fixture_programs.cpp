@@ -303,17 +303,16 @@ FixtureImage FixtureDll(int which) {
     return image;
 }
 
-FixtureImage LargeFixtureProgram(int functions, int lines_per_function) {
+FixtureImage LargeFixtureProgram(int functions, int lines_per_function, int functions_per_module) {
     FixtureImage image;
     image.file_name = "large.exe";
     image.types = ProgramTypes();
     FixtureBuilder b{&image};
     Startup(b, "_main");
-    const int per_module = 200;
     for (int f = 0; f < functions; ++f) {
-        if (f % per_module == 0) {
+        if (f % functions_per_module == 0) {
             if (b.module) b.EndModule();
-            std::string name = "gen" + std::to_string(f / per_module) + ".c";
+            std::string name = "gen" + std::to_string(f / functions_per_module) + ".c";
             b.BeginModule(name, name);
         }
         b.BeginFunction(f == 0 ? "_main" : "_f" + std::to_string(f));

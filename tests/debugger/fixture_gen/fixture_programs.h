@@ -18,7 +18,8 @@ FixtureImage FixtureDll(int which);  // 1: "fixdll1.dll" (twice), 2: "fixdll2.dl
 FixtureImage FixtureProgramWithoutSymbols();
 FixtureImage FixtureProgramWithDebugSection();
 FixtureImage FixtureFortranProgram();
-FixtureImage LargeFixtureProgram(int functions, int lines_per_function);
+// "large.exe": `functions` functions of `lines_per_function` lines, in modules "gen<n>.c".
+FixtureImage LargeFixtureProgram(int functions, int lines_per_function, int functions_per_module = 200);
 // Programs for the debug engine to run (tests/debugger/fixture_gen/fixture_targets.cpp):
 // loop.exe, noexit.exe (no exit path), avcaught.exe, avfatal.exe, divzero.exe,
 // output.exe (debug strings), threads.exe, callback.exe (called back by the system),
