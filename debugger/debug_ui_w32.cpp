@@ -211,6 +211,8 @@ void EnterDebuggingState() {
     g_debug_popup = CreatePopupMenu();
     for (const MenuItemRow& row : kDebugItems)
         AppendMenuA(g_debug_popup, row.label ? MF_STRING : MF_SEPARATOR, row.command, row.label);
+    DebugSession* s = Session();
+    CheckMenuItem(g_debug_popup, s && s->display_base == 16 ? kCmdDebugBase16 : kCmdDebugBase10, MF_BYCOMMAND | MF_CHECKED);
     g_modules_popup = CreatePopupMenu();
     HMENU bar = GetMenu(g_app->frame);
     int at = GetMenuItemCount(bar) - 1;  // before Help

@@ -108,6 +108,14 @@ uint32_t ChosenLine() {
     return LineContaining(s, line->address);
 }
 
+// A click of the right button chooses the line under it, as the popup's commands act on it.
+void SelectLineAt(POINT screen) {
+    HWND list = List();
+    ScreenToClient(list, &screen);
+    LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(screen.x, screen.y));
+    if (screen.y >= 0 && !HIWORD(hit)) SendMessageA(list, LB_SETCURSEL, LOWORD(hit), 0);
+}
+
 void PrintListing() {
     std::vector<std::string> lines;
     for (const DisasmLine& line : g_listing.lines) lines.push_back(line.text);
@@ -191,6 +199,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         case WM_CONTEXTMENU: {
             POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
             if (at.x == -1 && at.y == -1) GetCursorPos(&at);
+            else SelectLineAt(at);
             ShowPopup(window, at.x, at.y);
             return 0;
         }

@@ -37,22 +37,31 @@ bool ParseHexAddress(const std::string& field, uint32_t* address) {
     return true;
 }
 
-}  // namespace
+bool SymbolAddress(const DebugImage& image, const std::string& name, uint32_t* address) {
+    const DebugSymbol* symbol = SymbolByName(image, name.c_str());
+    if (symbol) *address = symbol->address;
+    return symbol != nullptr;
+}
 
-bool MemoryAddressOf(DebugSession* s, const std::string& field, uint32_t* address, std::string* error) {
-    if (ParseHexAddress(field, address)) return true;
-    if (!field.empty()) {
-        if (const DebugSymbol* symbol = SymbolByName(s->image, field.c_str())) {
-            *address = symbol->address;
+bool LocalAddress(const DebugSession& s, const std::string& name, uint32_t* address) {
+    if (!s.current_function) return false;
+    for (const DebugLocal& local : s.current_function->locals)
+        if (local.name == name && !(local.flags & kLocalInRegister)) {
+            *address = s.registers.ebp + local.value;
             return true;
         }
-        if (const DebugFunction* f = s->current_function)
-            for (const DebugLocal& local : f->locals)
-                if (local.name == field && !(local.flags & kLocalInRegister)) {
-                    *address = s->registers.ebp + local.value;
-                    return true;
-                }
-    }
+    return false;
+}
+
+}  // namespace
+
+// A symbol as written, a local of the current function, then the C name of a global
+// (the debug information names it "_name"): a local hides a global of its name.
+bool MemoryAddressOf(DebugSession* s, const std::string& field, uint32_t* address, std::string* error) {
+    if (ParseHexAddress(field, address)) return true;
+    if (!field.empty() &&
+        (SymbolAddress(s->image, field, address) || LocalAddress(*s, field, address) || SymbolAddress(s->image, "_" + field, address)))
+        return true;
     *error = "Symbol '" + field + "' not found";
     return false;
 }

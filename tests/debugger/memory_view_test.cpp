@@ -85,8 +85,10 @@ TEST(MemoryView, AddressFieldTakesHexSymbolsAndLocals) {
     EXPECT_EQ(address, 0x4010A0u);
     ASSERT_TRUE(MemoryAddressOf(&f.s, "result", &address, &error)) << error;
     EXPECT_EQ(address, f.stack_base + 0x800 - 4);
-    ASSERT_TRUE(MemoryAddressOf(&f.s, "_counter", &address, &error)) << error;
-    EXPECT_EQ(address, SymbolByName(f.s.image, "_counter")->address);
+    for (const char* name : {"_counter", "counter"}) {
+        ASSERT_TRUE(MemoryAddressOf(&f.s, name, &address, &error)) << error;
+        EXPECT_EQ(address, SymbolByName(f.s.image, "_counter")->address) << name;
+    }
     for (const char* bad : {"nothing", "0x", "0xZZ", "0x123456789", ""}) {
         EXPECT_FALSE(MemoryAddressOf(&f.s, bad, &address, &error)) << bad;
         EXPECT_EQ(error, std::string("Symbol '") + bad + "' not found");
