@@ -86,3 +86,9 @@ uint32_t FixtureBuilder::AddString(const std::string& text) {
     while (image->data.size() % 4);
     return at;
 }
+
+void FixtureBuilder::CloseFunction() {
+    Code("}");
+    Epilogue();
+    EndFunction();
+}

@@ -28,6 +28,7 @@ struct FixtureBuilder {
     void Prologue(uint8_t frame_size);  // push ebp; mov ebp,esp; sub esp,n; then the body
     void Epilogue();                    // mov esp,ebp; pop ebp; ret
     void EndFunction();
+    void CloseFunction();  // the line "}" with the epilogue, and the function ends
 
     // Operations on [ebp + disp].
     void LoadEbp(Reg r, int8_t disp) { Bytes({0x8B, uint8_t(0x45 | r << 3), uint8_t(disp)}); }

@@ -90,9 +90,7 @@ void MainModule(FixtureBuilder& b, const std::string& main_name) {
     b.StoreEbp(EAX, -4);
     b.Code("    return sum;");
     b.LoadEbp(EAX, -4);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
 
     b.Source("int sum_table(int *p, int n)");
@@ -124,9 +122,7 @@ void MainModule(FixtureBuilder& b, const std::string& main_name) {
     b.Bytes({0x7C, uint8_t(body - (b.Here() + 2))});  // jl body
     b.Code("    return total;");
     b.LoadEbp(EAX, -8);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
 
     b.Source("int main(void)");
@@ -176,9 +172,7 @@ void MainModule(FixtureBuilder& b, const std::string& main_name) {
     b.AddEaxToData(kCounter);
     b.Code("    return counter;");
     b.LoadEaxData(kCounter);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.EndModule();
 }
 
@@ -204,9 +198,7 @@ void UtilModule(FixtureBuilder& b) {
     b.Bytes({0x01, 0x01});        // add [ecx],eax
     b.Code("    pt->y += d;");
     b.Bytes({0x01, 0x41, 0x04});  // add [ecx+4],eax
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
     b.Source("static int register_sum(int n)");
     b.BeginFunction("_register_sum", S_LPROC32);
@@ -295,9 +287,7 @@ FixtureImage FixtureDll(int which) {
     if (which == 1) b.Bytes({0x01, 0xC0});  // add eax,eax
     else b.Bytes({0x8D, 0x04, 0x40});       // lea eax,[eax+eax*2]
     b.IncData(0);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.EndModule();
     image.exports.push_back({function, image.modules[0].functions[0].start});
     return image;
@@ -323,9 +313,7 @@ FixtureImage LargeFixtureProgram(int functions, int lines_per_function, int func
             b.Code("    v = v;");
             b.LoadEbp(EAX, -4);
         }
-        b.Code("}");
-        b.Epilogue();
-        b.EndFunction();
+        b.CloseFunction();
     }
     b.EndModule();
     b.ImportStub("kernel32.dll", "ExitProcess", "_ExitProcess@4");

@@ -73,9 +73,7 @@ FixtureImage Loop(const std::string& name, bool exit_process) {
     b.StoreEbp(EAX, -4);
     b.Code("    }");
     b.Bytes({0xEB, uint8_t(top - (b.Here() + 2))});
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     if (exit_process) return t.Done(0);
     t.Startup(false);
     return t.Close(0);
@@ -107,9 +105,7 @@ FixtureImage AccessViolation(bool caught) {
     }
     b.Code("    return caught;");
     b.LoadEaxData(0);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     if (caught) {  // the handler (compiler-made, without lines): on at the recovery
         b.Label("_handler");
         b.Bytes({0x8B, 0x44, 0x24, 0x0C});  // mov eax,[esp+12]: the context
@@ -134,9 +130,7 @@ FixtureImage DivideByZero() {
     b.StoreEbp(EAX, -4);
     b.Code("    return x;");
     b.LoadEbp(EAX, -4);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     return t.Done(0);
 }
 
@@ -159,9 +153,7 @@ FixtureImage DebugOutput() {
     b.Call("_OutputDebugStringA@4");
     b.Code("    return 3;");
     b.Bytes({0xB8, 3, 0, 0, 0});
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     t.Kernel("OutputDebugStringA", "_OutputDebugStringA@4");
     return t.Done(3);
 }
@@ -212,9 +204,7 @@ FixtureImage Threads() {
     b.Call("_WaitForSingleObject@8");
     b.Code("    return shared;");
     b.LoadEaxData(0);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     t.Kernel("CreateThread", "_CreateThread@24");
     t.Kernel("WaitForSingleObject", "_WaitForSingleObject@8");
     return t.Done(42);
@@ -250,9 +240,7 @@ FixtureImage Callback() {
     b.StoreEbp(EAX, -4);
     b.Code("    return result;");
     b.LoadEbp(EAX, -4);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.ImportStub("user32.dll", "CallWindowProcA", "_CallWindowProcA@20");
     return t.Done(7);
 }
@@ -285,9 +273,7 @@ FixtureImage Recursion() {
     b.DropArgs(4);
     b.Bytes({0x0F, 0xAF, 0x45, 8});  // imul eax,[ebp+8]
     b.image->text[jump - 1] = uint8_t(b.Here() - jump);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
     b.Source("int main(void)");
     b.BeginFunction("_main");
@@ -297,9 +283,7 @@ FixtureImage Recursion() {
     b.PushImm(4);
     b.Call("_factorial");
     b.DropArgs(4);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     return t.Done(24);
 }
 
@@ -352,9 +336,7 @@ FixtureImage Spawn() {
     b.Code("    return code + 10;");
     b.LoadEaxData(code);
     b.Bytes({0x83, 0xC0, 10});  // add eax,10
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     t.Kernel("CreateEventA", "_CreateEventA@16");
     t.Kernel("WaitForSingleObject", "_WaitForSingleObject@8");
     t.Kernel("CreateProcessA", "_CreateProcessA@40");
@@ -386,9 +368,7 @@ FixtureImage SavedContext() {
     b.Code("    RtlCaptureContext(&saved);");
     b.PushData(saved);
     b.Call("_RtlCaptureContext@4");
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
     b.Source("int main(void)");
     b.BeginFunction("_main");
@@ -410,9 +390,7 @@ FixtureImage SavedContext() {
     b.Source("        ;");
     b.Code("    return passes;");
     b.LoadEaxData(0);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.ImportStub("ntdll.dll", "RtlCaptureContext", "_RtlCaptureContext@4");
     return t.Done(0);  // it never ends by itself
 }
@@ -438,9 +416,7 @@ FixtureImage HotLoop() {
     b.Code("    do turns++; while (--n);");
     IncGlobal(b, 0);
     b.Bytes({0x49, 0x75, uint8_t(top - (b.Here() + 2))});  // dec ecx; jnz top
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
     b.Source("int main(void)");
     b.BeginFunction("_main");
@@ -450,9 +426,7 @@ FixtureImage HotLoop() {
     b.Call("_spin_through_a_long_loop_many_times");
     b.Code("    return 0;");
     b.Bytes({0x31, 0xC0});
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     return t.Done(0);
 }
 

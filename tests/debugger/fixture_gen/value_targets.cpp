@@ -42,9 +42,7 @@ void Fact(FixtureBuilder& b) {
     b.Call("_fact");
     b.DropArgs(4);
     b.Bytes({0x0F, 0xAF, 0x45, 0x08});  // imul eax,[ebp+8]
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
 }
 
@@ -102,9 +100,7 @@ FixtureImage Values() {
     b.Code("    return where->y;");
     b.LoadEbp(ECX, -20);
     b.Bytes({0x8B, 0x41, 0x04});  // mov eax,[ecx+4]
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
     b.Source("int main(void)");
     b.BeginFunction("_main");
@@ -119,9 +115,7 @@ FixtureImage Values() {
     b.IncData(0);
     b.Code("    return result;");
     b.LoadEbp(EAX, -4);
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     Entry(b);
     b.EndModule();
     image.exit_code = 4;
@@ -143,9 +137,7 @@ FixtureImage Overflow() {
     b.Bytes({0xBC, 0x00, 0x02, 0x00, 0x00});
     b.Code("    for (;;) ;");
     b.Bytes({0xEB, 0xFE});
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     Entry(b);
     b.EndModule();
     return image;
@@ -166,9 +158,7 @@ FixtureImage Sleeper() {
     b.Code("    Sleep(ms);");
     b.PushEbp(8);
     b.Call("_Sleep@4");
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.Source("");
     b.Source("int main(void)");
     b.BeginFunction("_main");
@@ -181,9 +171,7 @@ FixtureImage Sleeper() {
     b.DropArgs(4);
     b.Code("    return 0;");
     b.Bytes({0x31, 0xC0});
-    b.Code("}");
-    b.Epilogue();
-    b.EndFunction();
+    b.CloseFunction();
     b.ImportStub("kernel32.dll", "Sleep", "_Sleep@4");
     Entry(b);
     b.EndModule();
