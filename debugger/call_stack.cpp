@@ -23,10 +23,12 @@ const LoadedDll* DllContaining(const DebugImage& image, uint32_t address) {
     return nullptr;
 }
 
-// A DLL as the stack names it: the system's name, its image name, else "library".
+// A DLL as the stack names it: the system's name, its image name, its export name, else
+// "library".
 const char* DllName(const LoadedDll& d) {
-    if (!d.system_name.empty()) return d.system_name.c_str();
-    return d.image_name.empty() ? "library" : d.image_name.c_str();
+    for (const std::string* name : {&d.system_name, &d.image_name, &d.export_name})
+        if (!name->empty()) return name->c_str();
+    return "library";
 }
 
 std::string LowerBaseName(const std::string& path) {

@@ -114,6 +114,7 @@ struct LoadedDll {
     void* file = nullptr;
     uint32_t entry_rva = 0, entry_address = 0;
     std::string image_name, system_name;
+    std::string export_name;  // from its export directory: the system reports no name for some DLLs
     std::vector<uint8_t> debug_directory;  // copied 28-byte entries
     uint32_t debug_entries = 0;
     uint32_t modules_added = 0;

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint32_t kMiscExeName = 1, kMiscNameOffset = 12;
+constexpr uint32_t kExportNameOffset = 12;  // the Name RVA in the export directory
 
 void FreeModule(DebugModule* m) {
     while (m->functions) {
@@ -43,6 +44,14 @@ void CopyDebugDirectory(LoadedDll* dll, const PeHeaders& pe, ByteRange file) {
     uint32_t pointer, kind;
     if (GetU32(entries, 24, &pointer) && GetU32(file, pointer, &kind) && kind == kMiscExeName)
         GetCString(file, uint64_t(pointer) + kMiscNameOffset, &dll->image_name, 260);
+}
+
+void ReadExportName(LoadedDll* dll, const PeHeaders& pe, ByteRange file) {
+    const PeDirectory& exports = pe.directories[kExportDirectory];
+    uint32_t directory = 0, name_rva = 0, name = 0;
+    if (exports.size && SectionOfRva(pe, exports.rva, &directory) && GetU32(file, uint64_t(directory) + kExportNameOffset, &name_rva) &&
+        SectionOfRva(pe, name_rva, &name))
+        GetCString(file, name, &dll->export_name, 260);
 }
 
 }  // namespace
@@ -93,6 +102,7 @@ bool LoadDll(DebugImage* image, const uint8_t* view, uint32_t size, uint32_t bas
         dll->entry_rva = pe.entry_rva;
         dll->entry_address = base + pe.entry_rva;
         CopyDebugDirectory(dll, pe, file);
+        ReadExportName(dll, pe, file);
         image->module_base = std::max(image->highest_module, 0);
         ReadDebugDirectory(image, pe, file);
         dll->modules_added = static_cast<uint32_t>(std::max(image->highest_module - image->module_base, 0));

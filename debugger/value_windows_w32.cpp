@@ -308,10 +308,12 @@ void ToggleDataBreakpoint() {
 
 void WatchMenu(HWND window, int x, int y) {
     HMENU popup = CreatePopupMenu();
-    AppendMenuA(popup, MF_STRING, kCmdDebugAddWatch, "Add watch\tIns");
-    AppendMenuA(popup, MF_STRING, kCmdDebugDeleteWatch, "Delete watch\tDel");
-    AppendMenuA(popup, MF_STRING | (ArmedOn(SelectedWatch()) ? MF_CHECKED : 0) | (SelectedWatch() ? 0 : MF_GRAYED),
+    HMENU watch = CreatePopupMenu();
+    AppendMenuA(watch, MF_STRING, kCmdDebugAddWatch, "Add watch\tIns");
+    AppendMenuA(watch, MF_STRING, kCmdDebugDeleteWatch, "Delete watch\tDel");
+    AppendMenuA(watch, MF_STRING | (ArmedOn(SelectedWatch()) ? MF_CHECKED : 0) | (SelectedWatch() ? 0 : MF_GRAYED),
                 kCmdDebugDataBreakpoint, "Break when changed");
+    AppendMenuA(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(watch), "&Watch");
     TrackPopupMenu(popup, TPM_RIGHTBUTTON, x, y, 0, window, nullptr);
     DestroyMenu(popup);
 }

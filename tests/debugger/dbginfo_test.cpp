@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "debugger/dbginfo.h"
+#include "debugger/dll_lookup.h"
 #include "tests/debugger/dbginfo_fixture.h"
 #include "tests/support/recorded_reports.h"
 
@@ -351,6 +352,12 @@ TEST(DebugInfo, DllsContinueTheNumberingAndAreReleased) {
     EXPECT_EQ(first->system_name, "C:\\fix\\fixdll1.dll");
     EXPECT_EQ(first->image_name, "fixdll1.dll");
     EXPECT_EQ(second->image_name, "fixdll2.dll");
+    EXPECT_EQ(first->export_name, "fixdll1.dll");
+    // A DLL that the system reports without a name is named by its export directory.
+    LoadedDll unnamed;
+    unnamed.export_name = second->export_name;
+    EXPECT_EQ(DllShortName(unnamed), "fixdll2.dll");
+    EXPECT_EQ(DllShortName(*first), "fixdll1.dll") << "the system's name, without its directory";
     EXPECT_EQ(first->debug_entries, 2u);
     EXPECT_EQ(first->entry_address, kFixtureDll1Base + 0x1000);
     EXPECT_EQ(first->modules_added, 1u);

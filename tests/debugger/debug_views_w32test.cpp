@@ -241,6 +241,28 @@ TEST_F(DebugViews, InstructionStepsProgramCounterFunctionInformationAndPrint) {
     EXPECT_TRUE(PrintDialogCancelledOrNoPrinter(Pid(), morla.frame)) << StatusText(morla.frame);
 }
 
+// Break while the program sleeps in the system: the listing is the 150 bytes from EIP,
+// named after the DLL holding it.
+TEST_F(DebugViews, StopInsideALibraryListsItsCode) {
+    ASSERT_TRUE(morla.Start("/w \"" + dir + "\\sleeper.exe\""));
+    HWND disasm = DisassemblyAtMain();
+    ASSERT_NE(disasm, nullptr);
+    Send(kCmdDebugGo);
+    Sleep(800);
+    Send(kCmdDebugBreak);
+    std::string title;
+    for (int waited = 0; waited < 50 && (title = WindowText(disasm)).find(".dll)") == std::string::npos; ++waited) Sleep(200);
+    EXPECT_EQ(title.rfind("Break at ", 0), 0u) << title;
+    EXPECT_NE(title.find(".dll)"), std::string::npos) << title;
+    std::vector<std::string> rows = ListRows(ChildList(disasm));
+    ASSERT_FALSE(rows.empty());
+    uint32_t first = uint32_t(strtoul(rows.front().c_str(), nullptr, 16)), last = uint32_t(strtoul(rows.back().c_str(), nullptr, 16));
+    EXPECT_EQ(title.substr(9, title.find(' ', 9) - 9), rows.front().substr(0, rows.front().find(' '))) << "from EIP";
+    EXPECT_LT(last - first, 150u);
+    EXPECT_GT(last - first, 100u) << Joined(rows);
+    Screenshot("debugger_library_code.bmp");
+}
+
 // A program of more modules than the Modules menu has commands for: the rest are chosen
 // from a list, and the one chosen opens.
 TEST_F(DebugViews, ModulesBeyondTheMenuAreChosenFromAList) {
