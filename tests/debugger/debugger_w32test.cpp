@@ -262,6 +262,12 @@ TEST_F(Debugger, ExceptionsStopWithTheirNames) {
         const char* name = std::string(program) == "divzero.exe" ? "Exception: Divide By Zero" : "Exception: Access Violation";
         HWND window = WaitForWindow(morla.process.dwProcessId, name);
         ASSERT_NE(window, nullptr) << program;
+        // The code, the registers, and the parameters: a write to address 0.
+        bool divide = std::string(program) == "divzero.exe";
+        std::string text = ControlText(GetDlgItem(window, 100));
+        EXPECT_NE(text.find(divide ? "Code 0xc0000094 at address 0x" : "Code 0xc0000005 at address 0x"), std::string::npos) << text;
+        EXPECT_NE(text.find("EIP="), std::string::npos) << text;
+        if (!divide) EXPECT_EQ(ListRows(GetDlgItem(window, 101)), (std::vector<std::string>{"  0 0x1 1", "  1 0x0 0"}));
         PostMessageA(window, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(WaitForMark(std::string(program) == "divzero.exe" ? "    x = 1 / zero;" : "    *(int *)0 = 1;"), "");
         // Go passes it to the program: unhandled, the system ends it (after its last chance).
