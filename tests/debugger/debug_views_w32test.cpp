@@ -188,7 +188,19 @@ TEST_F(DebugViews, ProgramInformationPages) {
             Screenshot("debugger_program_information.bmp");
         }
         if (i == 1) {
-            EXPECT_TRUE(AnyRowWith(rows, "Running")) << Joined(rows);
+            // Stop and Resume act on the selected thread and the row says so.
+            ASSERT_GT(rows.size(), 2u);
+            EXPECT_NE(rows[1].find(" Running"), std::string::npos) << Joined(rows);
+            EXPECT_TRUE(AnyRowWith(rows, "Child processes:")) << Joined(rows);
+            HWND list = ChildList(page);
+            for (auto [button, state] : {std::pair{101, " Stopped"}, std::pair{102, " Running"}}) {
+                SendMessageA(list, LB_SETCURSEL, 1, 0);
+                PostClick(page, button);
+                std::vector<std::string> now;
+                for (int waited = 0; waited < 20 && ((now = ListRows(list)).size() < 2 || now[1].find(state) == std::string::npos); ++waited)
+                    Sleep(100);
+                EXPECT_NE(now[1].find(state), std::string::npos) << Joined(now);
+            }
         }
     }
     PostClick(sheet, IDCANCEL);
