@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "debugger/dll_lookup.h"
 #include "debugger/expression.h"
 #include "shell/format_buffer.h"
 #include "shell/report.h"
@@ -17,18 +18,10 @@ DebugModule* ModuleAt(DebugSession* s, int index) {
     return index > 0 && index <= s->image.highest_module ? &s->image.modules[index] : nullptr;
 }
 
-const LoadedDll* DllContaining(const DebugImage& image, uint32_t address) {
-    for (const LoadedDll* d = image.dlls; d; d = d->next)
-        if (address >= d->facts.code_start && address < d->facts.code_end) return d;
-    return nullptr;
-}
-
-// A DLL as the stack names it: the system's name, its image name, its export name, else
-// "library".
+// A DLL as the stack names it, "library" when it has no name.
 const char* DllName(const LoadedDll& d) {
-    for (const std::string* name : {&d.system_name, &d.image_name, &d.export_name})
-        if (!name->empty()) return name->c_str();
-    return "library";
+    const std::string& name = DllFullName(d);
+    return name.empty() ? "library" : name.c_str();
 }
 
 std::string LowerBaseName(const std::string& path) {
@@ -88,7 +81,7 @@ void LogLibraryCall(DebugSession* s, uint32_t word) {
             Log(s, FormatString(" + %s 0x%x", stub.function.c_str(), word));
             return;
         }
-    if (const LoadedDll* d = DllContaining(s->image, target)) Log(s, FormatString(" + %s 0x%x", DllName(*d), word));
+    if (const LoadedDll* d = DllByAddress(s->image, target)) Log(s, FormatString(" + %s 0x%x", DllName(*d), word));
 }
 
 void AddParameters(DebugSession* s, int module, DebugFunction* f, uint32_t frame, std::vector<StackRow>* rows) {
@@ -100,7 +93,7 @@ bool ReturnRow(DebugSession* s, uint32_t address, uint32_t frame, uint32_t entry
     int module = ModuleByAddress(s->image, address);
     DebugModule* m = ModuleAt(s, module);
     if (!m) {
-        const LoadedDll* d = DllContaining(s->image, address);
+        const LoadedDll* d = DllByAddress(s->image, address);
         rows->push_back({d ? FormatString("%s 0x%x", DllName(*d), address) : FormatString("unknown 0x%x", address)});
         return d != nullptr;
     }
@@ -192,7 +185,7 @@ std::vector<StackRow> CallStackRows(DebugSession* s) {
                         current, s->current_module, s->registers.ebp});
         AddParameters(s, s->current_module, current, s->registers.ebp, &rows);
     } else {
-        const LoadedDll* d = DllContaining(s->image, eip);
+        const LoadedDll* d = DllByAddress(s->image, eip);
         rows.push_back({d ? FormatString("%s 0x%x", DllName(*d), eip) : FormatString("unknown 0x%x", eip)});
     }
     uint32_t entry = EntryFunctionAddress(s->image), frame = s->registers.ebp;

@@ -6,8 +6,12 @@ LoadedDll* DllByAddress(const DebugImage& image, uint32_t address) {
     return nullptr;
 }
 
+const std::string& DllFullName(const LoadedDll& dll) {
+    return !dll.system_name.empty() ? dll.system_name : !dll.image_name.empty() ? dll.image_name : dll.export_name;
+}
+
 std::string DllShortName(const LoadedDll& dll) {
-    const std::string& name = !dll.system_name.empty() ? dll.system_name : !dll.image_name.empty() ? dll.image_name : dll.export_name;
+    const std::string& name = DllFullName(dll);
     size_t slash = name.find_last_of("\\/");
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }

@@ -75,10 +75,10 @@ std::string WindowRow(uint32_t handle, const std::string& class_name, int left, 
 
 std::string FunctionInformation(const DebugImage& image, uint32_t address) {
     int m = ModuleByAddress(image, address);
-    const DebugFunction* f = m ? FunctionByAddress(image.modules[static_cast<size_t>(m)], address) : nullptr;
-    const char* module = "unknown";
-    if (f && !image.modules[static_cast<size_t>(m)].source_file.empty()) module = image.modules[static_cast<size_t>(m)].source_file.c_str();
-    if (f) return Format("Procedure %s, address 0x%x\nModule %s", f->name.c_str(), f->start, module);
-    const char* stub = ImportNameByStub(image, address);
-    return Format("Procedure %s, address 0x%x\nModule %s", stub ? stub : "unknown", address, module);
+    const DebugModule* module = m ? &image.modules[static_cast<size_t>(m)] : nullptr;
+    const DebugFunction* f = module ? FunctionByAddress(*module, address) : nullptr;
+    const char* stub = f ? nullptr : ImportNameByStub(image, address);
+    const char* source = f && !module->source_file.empty() ? module->source_file.c_str() : "unknown";
+    return Format("Procedure %s, address 0x%x\nModule %s", f ? f->name.c_str() : stub ? stub : "unknown", f ? f->start : address,
+                  source);
 }
